@@ -1,6 +1,7 @@
 // The settings files of the program (server.ini and the command-set files):
 // INI text with case-insensitive section and key names, read by section and
 // key with a default, and updated in place so that lines nobody names survive.
+// A save of many keys runs as one save sequence and replaces the file once.
 #pragma once
 
 #include <optional>
@@ -32,14 +33,28 @@ public:
     std::string read_string(std::string_view section, std::string_view key,
                             std::string_view default_value) const;
 
-    // Each write reaches the disk before it returns, by replacing the file
-    // whole (a temporary file beside it, flushed, then renamed over it), so a
-    // failure part-way leaves the previous file intact. A failed write raises
-    // settings_write_error and leaves the file and this object as they were.
+    // Outside a save sequence each write reaches the disk before it returns,
+    // by replacing the file whole (a temporary file beside it, flushed, then
+    // renamed over it), so a failure part-way leaves the previous file
+    // intact. A failed write raises settings_write_error and leaves the file
+    // and this object as they were. Inside a sequence a write changes only
+    // the lines held here and never raises.
     void write_integer(std::string_view section, std::string_view key, int value);
     void write_bool(std::string_view section, std::string_view key, bool value);
     void write_float(std::string_view section, std::string_view key, double value);
     void write_string(std::string_view section, std::string_view key, std::string_view value);
+
+    // A save sequence: from begin_save() on, writes change only the lines
+    // held here, which reads see at once, and commit() replaces the file
+    // with all of them in one go. A sequence that is never committed (its
+    // writer raised part-way, say) leaves the file on disk as it was.
+    void begin_save();
+    // Ends the sequence: one temporary file beside the file, one flush, one
+    // rename. When that fails it raises settings_write_error, the file is as
+    // it was before the sequence and so is this object. Without an open
+    // sequence it does nothing.
+    void commit();
+    bool saving() const { return saving_; }
 
     static constexpr std::size_t max_string_length = 2047;
 
@@ -51,5 +66,7 @@ private:
     void save(const std::vector<std::string>& lines) const;
 
     std::string path_;
-    std::vector<std::string> lines_; // the file's lines as read, without "\n"
+    std::vector<std::string> lines_; // the file's lines as read or written, without "\n"
+    bool saving_ = false;
+    std::vector<std::string> lines_before_save_; // to go back to when a commit fails
 };
