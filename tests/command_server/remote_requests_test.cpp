@@ -91,9 +91,9 @@ TEST_F(remote_requests, switching_the_network_off_ends_every_connection_and_the_
     client.request("play");
     on_model([this] { network->enable_network_check.set_checked(false); });
     EXPECT_TRUE(client.closed_within());
-    EXPECT_FALSE(on_model([this] { return network->processor.client_playing; }));
+    EXPECT_FALSE(on_model([this] { return network->gate.client_playing(); }));
     EXPECT_FALSE(on_model([this] { return network->server_active(); }));
-    EXPECT_TRUE(on_model([this] { return network->processor.local_control; }));
+    EXPECT_TRUE(on_model([this] { return network->gate.local_control(); }));
     EXPECT_EQ(log_lines().back(), "Server stopped");
 
     const int again = listen();
