@@ -1,5 +1,5 @@
-// The command processor: the request syntax, the gate between remote and
-// local control, and the dispatch of every command word to its handler.
+// The command processor: the request syntax, the control gate's check, and
+// the dispatch of every command word to its handler.
 #include "command_server/command_processor.h"
 
 

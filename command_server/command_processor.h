@@ -1,7 +1,8 @@
-// The command processor: one request line in, one reply line out. It holds
-// the gate between remote and local control, dispatches every command word
-// to its handler, and serves the local command path through which the
-// panels send requests and read the values of the replies by name.
+// The command processor: one request line in, one reply line out. It asks
+// the control gate whether a request may pass ("play" and "bored" change
+// it), dispatches every command word to its handler, and serves the local
+// command path through which the panels send requests and read the values
+// of the replies by name.
 #pragma once
 
 #include <cstdint>
