@@ -56,6 +56,8 @@ const std::vector<command_processor::command>& command_processor::dispatch_table
         {"lunar_tracking", &command_processor::tracking},
         {"default_tracking", &command_processor::tracking},
         {"stopped", &command_processor::stopped},
+        {"pulse_guide", &command_processor::pulse_guide},
+        {"guiding", &command_processor::guiding},
         {"move_screen_down", &command_processor::move_screen},
         {"move_screen_up", &command_processor::move_screen},
         {"move_screen_left", &command_processor::move_screen},
@@ -174,6 +176,8 @@ void command_processor::get_info() {
 void command_processor::update_status_log_check(const std::string& text) { log_.update_status_log_check(text); }
 
 void command_processor::update_status_log_header(const std::string& name) { log_.update_status_log_header(name); }
+
+void command_processor::update_status_log_always(const std::string& text) { log_.update_status_log(text, true); }
 
 void command_processor::update_status_log_failed() {
     update_status_log_check(" !!! failed !!!");
@@ -357,4 +361,25 @@ void command_processor::stopped(const std::string&) {
     }
     add_reply_value("moving", truth(op_result->moving), true);
     set_reply_values();
+}
+
+void command_processor::pulse_guide(const std::string& word) {
+    update_status_log_header(word);
+    std::string direction, duration, operation;
+    if (find_argument("direction", direction) && find_argument("duration", duration)) {
+        operation = "pulse_guide(direction=" + direction + ",duration=" + duration + ")";
+        scope_op(operation);
+    } else {
+        reply_text = "fail";
+    }
+    if (!update_status_log_failed_check()) update_status_log_check(operation);
+}
+
+void command_processor::guiding(const std::string& word) {
+    update_status_log_header(word);
+    const pulses_under_way pulsing = scope_.pulsing();
+    add_reply_value("north_south", truth(pulsing.north_south), false);
+    add_reply_value("east_west", truth(pulsing.east_west), true);
+    set_reply_values();
+    update_status_log_check(reply_text);
 }

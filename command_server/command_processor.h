@@ -68,6 +68,7 @@ public:
     // ---- the status log, as the processor and the scope link write it ----
     void update_status_log_check(const std::string& text) override;
     void update_status_log_header(const std::string& name) override;
+    void update_status_log_always(const std::string& text) override;
     void update_status_log_failed() override;
     bool update_status_log_failed_check();
 
@@ -123,6 +124,8 @@ private:
     void stop(const std::string& word);
     void tracking(const std::string& word);
     void stopped(const std::string& word);
+    void pulse_guide(const std::string& word);
+    void guiding(const std::string& word);
     void move_screen(const std::string& word);
     void move_distance(const std::string& word);
     void reset_search(const std::string& word);

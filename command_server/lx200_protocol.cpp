@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "command_server/lx200_framing.h"
 #include "command_server/scope_state.h"
@@ -103,6 +104,10 @@ std::optional<std::string> lx200_protocol::answer(std::string_view command, lx20
     if (command == "MS") return slew(client);
     if (command == "CM") return sync(client);
     if (command == "D") return distance_bars(client);
+    if (command.starts_with("Mg")) {
+        guide_pulse(command, client);
+        return std::nullopt;
+    }
     if (move_command(command, client)) return std::nullopt;
     if (command == "GVP") return panels_.model_text() + "#";
     if (command == "GVN") return version + "#";
@@ -186,6 +191,23 @@ std::optional<std::string> lx200_protocol::distance_bars(lx200_client& client) {
     const scope_reply reply = scope_.stopped();
     if (!reply.ok()) return std::nullopt;
     return reply.object.moving ? "|#" : "#";
+}
+
+void lx200_protocol::guide_pulse(std::string_view command, lx200_client& client) {
+    static constexpr std::pair<char, sky_direction> directions[] = {
+        {'n', sky_direction::north}, {'s', sky_direction::south}, {'e', sky_direction::east}, {'w', sky_direction::west}};
+    if (command.size() < 4) return;
+    // "MgnDDDD": four digits as a Meade takes them; shorter ones are read too.
+    const std::string_view digits = command.substr(3);
+    const std::optional<std::int32_t> duration =
+        digits.size() <= 5 ? read_integer(digits, {.sign = false}) : std::nullopt;
+    if (!duration) return;
+    for (const auto& [letter, direction] : directions)
+        if (command[2] == letter) {
+            take_control(client);
+            // A refusal is in the status log; a Meade answers nothing either way.
+            scope_.pulse(direction, *duration);
+        }
 }
 
 bool lx200_protocol::move_command(std::string_view command, lx200_client& client) {

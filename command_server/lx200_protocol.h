@@ -48,6 +48,8 @@ private:
     std::string slew(lx200_client& client);
     std::string sync(lx200_client& client);
     std::optional<std::string> distance_bars(lx200_client& client);
+    // "MgnDDDD" … "MgwDDDD": a guide pulse of DDDD ms, which answers nothing.
+    void guide_pulse(std::string_view command, lx200_client& client);
     // "Q", "Mn" … "Qw", "RG" … "RS": the stops, moves and speeds, none of
     // which answers. False for any other command.
     bool move_command(std::string_view command, lx200_client& client);

@@ -37,8 +37,9 @@ std::string scope_reply::reason() const {
 }
 
 scope_reply scope_state::run(std::string_view operation) {
-    // A pulse under way will be guarded here: no operation may start that
-    // could outlast its deadline.
+    // The scope link refuses an operation that could outlast a pulse's
+    // deadline ("fail : pulse guiding"); reads avoid it by answering from
+    // the readings while a pulse runs.
     scope_reply reply;
     reply.result = scope_.tell(operation, reply.object);
     reply.said = scope_.last_answer();
@@ -53,7 +54,7 @@ void scope_state::mark_readings_stale() {
 position_answer scope_state::position(position_frame frame, milliseconds max_age) {
     std::optional<position_reading>& kept = frame == position_frame::equatorial ? equatorial_ : horizontal_;
     const milliseconds now = clock_.now();
-    if (kept && !kept->stale && now - kept->read_at < max_age)
+    if (kept && ((!kept->stale && now - kept->read_at < max_age) || pulsing().any()))
         return {{.result = "ok", .said = {}, .object = kept->at}, kept};
     scope_reply reply = run(frame == position_frame::equatorial ? "get_ra_dec" : "get_az_alt");
     if (reply.ok())
@@ -104,10 +105,22 @@ scope_reply scope_state::track(tracking_rate rate) {
 }
 
 scope_reply scope_state::stopped() {
+    if (pulsing().any()) {
+        scope_reply answer{.result = "ok", .said = {}, .object = {}};
+        answer.object.moving = slewing_;
+        return answer;
+    }
     scope_reply reply = run("stopped");
     if (reply.ok() && !reply.object.moving) slewing_ = false;
     return reply;
 }
+
+scope_reply scope_state::pulse(sky_direction direction, int duration) {
+    return run(std::string("pulse_guide(direction=") + direction_name(direction) +
+               ",duration=" + std::to_string(duration) + ")");
+}
+
+pulses_under_way scope_state::pulsing() const { return scope_.pulsing(); }
 
 bool scope_state::connected() const { return scope_.connected(); }
 

@@ -1,8 +1,9 @@
 // What every front end but our own protocol knows of the scope, and the one
 // door through which it reads or moves it: the last positions read with
-// their times, whether a goto is under way, the target and the tracking
-// rate chosen. Polls from many clients share one read of the scope; goto,
-// sync, stop and the moves build their operation texts here, once.
+// their times, whether a goto is under way, the target, the tracking rate
+// chosen, and the pulses under way. Polls from many clients share one read
+// of the scope; goto, sync, stop, the moves and the guide pulses build their
+// operation texts here, once.
 // Our own clients' requests read the scope every time and do not pass here.
 #pragma once
 
@@ -12,6 +13,7 @@
 
 #include "platform/clock.h"
 #include "scope_link/orb_server_object.h"
+#include "scope_link/pulse_guide.h"
 
 class scope_teller;
 
@@ -46,7 +48,6 @@ struct position_answer {
 };
 
 enum class position_frame { equatorial, horizontal };
-enum class sky_direction { north, south, east, west };
 enum class move_speed { guide, center, move, slew };
 enum class tracking_rate { sidereal, lunar };
 
@@ -57,7 +58,8 @@ public:
 
     // The last reading when it is younger than max_age and nothing has
     // moved the scope since; otherwise one read of the scope, kept for the
-    // next callers.
+    // next callers. While a pulse runs, the last reading whatever its age:
+    // the line is kept free for the pulse's stop.
     position_answer position(position_frame frame, milliseconds max_age);
 
     // ---- what moves the scope ----
@@ -70,8 +72,12 @@ public:
     scope_reply set_move_speed(move_speed speed);
     scope_reply track(tracking_rate rate);
     // Asks the scope whether it still moves: object.moving; a scope at rest
-    // ends the slew.
+    // ends the slew. While a pulse runs (none is made during a goto) the
+    // answer is the slew's state, without asking.
     scope_reply stopped();
+    // A guide pulse of `duration` ms; the reason after "fail : " when refused.
+    scope_reply pulse(sky_direction direction, int duration);
+    pulses_under_way pulsing() const;
 
     bool connected() const;
     scope_reply connect();

@@ -18,6 +18,7 @@ enum class key_layout {
     set_unchecked, // write, append, high, low, returns
     speed,        // write, append, speed, returns, value
     focus_speed,  // write, append, speed, returns
+    pulse,        // write, append, duration, returns
 };
 
 struct default_command {
@@ -37,7 +38,7 @@ struct default_command {
 using enum key_layout;
 
 // The built-in command set, in creation order. "\xDF" is the degree byte.
-constexpr std::array<default_command, 39> defaults{{
+constexpr std::array<default_command, 43> defaults{{
     {"switch_precision", "switch_precision", "#:U#", false, false, plain, "", "", "", "", ""},
     {"query", "query", "#:GR#", false, true, object, "$*$", "", "", "", "default test scope"},
     {"stopped", "stopped", ":D#", false, true, valid, "", "", "", "", "#"},
@@ -77,6 +78,12 @@ constexpr std::array<default_command, 39> defaults{{
     {"decrease_tracking", "decrease_tracking", "#:T-#", false, false, plain, "", "", "", "", ""},
     {"default_tracking", "default_tracking", "#:TQ#", false, false, plain, "", "", "", "", ""},
     {"lunar_tracking", "lunar_tracking", "#:TL#", false, false, plain, "", "", "", "", ""},
+    // Pulses that AutoStar and later LX200 firmware time themselves:
+    // ":MgnDDDD#", the duration in milliseconds.
+    {"pulse_north", "pulse_north", "#:Mgn", true, false, pulse, "", "", "$dddd$#", "", ""},
+    {"pulse_south", "pulse_south", "#:Mgs", true, false, pulse, "", "", "$dddd$#", "", ""},
+    {"pulse_east", "pulse_east", "#:Mge", true, false, pulse, "", "", "$dddd$#", "", ""},
+    {"pulse_west", "pulse_west", "#:Mgw", true, false, pulse, "", "", "$dddd$#", "", ""},
 }};
 
 // An LX200 answers ":D#" with "#" while it slews; an AutoStar the other way round.
@@ -124,8 +131,11 @@ void read_record(command_table& table, const ini_file& file, const default_comma
 
     const std::string reply_high = read(reply_key(row.layout), reply_default(row, scope_type));
     const std::string reply_low = read(get_layout ? "low" : nullptr, row.reply_low);
-    const std::string arg_high =
-        read(arguments ? "high" : speed_argument ? "speed" : nullptr, row.arg_high);
+    const std::string arg_high = read(arguments        ? "high"
+                                      : speed_argument ? "speed"
+                                      : row.layout == pulse ? "duration"
+                                                            : nullptr,
+                                      row.arg_high);
     const std::string arg_low = read(arguments ? "low" : nullptr, row.arg_low);
 
     table.create_command_record(row.name, file.read_string(row.section, "write", row.write),
@@ -170,6 +180,10 @@ void write_section(ini_file& file, const default_command& row, int scope_type) {
         file.write_string(section, "speed", row.arg_high);
         file.write_bool(section, "returns", row.returns);
         if (row.layout == speed) file.write_string(section, "value", row.reply_high);
+        break;
+    case pulse:
+        file.write_string(section, "duration", row.arg_high);
+        file.write_bool(section, "returns", row.returns);
         break;
     }
 }

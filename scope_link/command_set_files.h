@@ -10,7 +10,7 @@
 // "lx200.ini" for model 1, "autostar.ini" for 2, "default.ini" otherwise.
 std::string command_set_file_name(int scope_type);
 
-// Replaces the table with the 39 commands read from the file of the given
+// Replaces the table with the 43 commands read from the file of the given
 // model in program_dir; whatever the file does not define well keeps its
 // built-in default.
 void read_escape_scopes(command_table& table, const std::string& program_dir, int scope_type);

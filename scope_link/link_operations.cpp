@@ -33,6 +33,12 @@ bool scope_operations::connect_to_scope() {
     return false;
 }
 
+bool scope_operations::reopen_port() {
+    if (!scope_enabled()) return true;
+    if (!link_.linked) return false;
+    return link_.port_open() || link_.open(lists_.current_serial_settings());
+}
+
 bool scope_operations::disconnect_from_scope() {
     if (scope_enabled()) {
         link_.close();

@@ -32,7 +32,9 @@ Tscope_comms::Tscope_comms(forms::toolkit& kit, panel_host& host,
       log(ports, host.program_dir()),
       link(ports, settings, device, kit.loop().clock()),
       operations(ports, settings, link, *this, scope_object),
+      pulses(kit.loop(), operations, link, ports),
       settings_(settings) {
+    operations.set_pulses(pulses);
     build_window();
     load_settings();
     if (log.log_to_file) log.init_log_file("orb.log");
@@ -102,6 +104,7 @@ void Tscope_comms::load_own_settings(const ini_file& file) {
     // on by the user in each run (the network panel's Disk button).
     reload_command_set();
     link.serial_devices.load(file);
+    pulses.settings.load(file);
 }
 
 void Tscope_comms::save_own_settings(ini_file& file) {
@@ -119,4 +122,5 @@ void Tscope_comms::save_own_settings(ini_file& file) {
     file.write_bool(comms_section, "message_logging", false);
     file.write_bool(comms_section, "io_logging", ports.io_logging);
     file.write_bool(comms_section, "file_logging", file_logging);
+    pulses.settings.save(file);
 }

@@ -1,6 +1,6 @@
 // The comms panel, Tscope_comms: the window with the serial port settings,
 // and the owner of the whole scope link: the serial link with its comms log,
-// and the operations interpreter with the command table (tell).
+// the operations interpreter with the command table (tell), and pulse guiding.
 #pragma once
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "scope_link/comms_log.h"
 #include "scope_link/link_ports.h"
 #include "scope_link/orb_server_object.h"
+#include "scope_link/pulse_guide.h"
 #include "scope_link/scope_operations.h"
 #include "scope_link/serial_link.h"
 
@@ -57,6 +58,8 @@ public:
     comms_log log;
     serial_link link;
     scope_operations operations;
+    // Pulse guiding for every front end; tell asks it before each operation.
+    pulse_guide pulses;
 
     // The network panel's file-logging state, kept in server.ini.
     bool file_logging = false;

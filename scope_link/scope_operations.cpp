@@ -3,6 +3,11 @@
 #include "scope_link/template_engine.h"
 #include "settings/configuration_settings.h"
 #include "text/integer_text.h"
+#include "text/same_name.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -33,16 +38,39 @@ scope_operations::scope_operations(const link_ports& ports, const configuration_
 bool scope_operations::scope_enabled() const { return settings_.scope_enabled; }
 
 std::string scope_operations::tell(std::string_view operation, tscope_object& result) {
+    return tell_as(operation, result, pulses_ != nullptr);
+}
+
+std::string scope_operations::tell_unguarded(std::string_view operation, tscope_object& result) {
+    return tell_as(operation, result, false);
+}
+
+std::string scope_operations::tell_as(std::string_view operation, tscope_object& result, bool guarded) {
     call_text parsed = parse_call(operation);
     if (parsed.shape == call_text::form::no_closing) {
         update_status_log("no closing ) : " + std::string(operation));
         result = tscope_object{};
         return "fail : no closing )";
     }
+    // Here, the one door to the line, so that our clients' requests, the
+    // panels' timers and the other front ends all keep a pulse's deadline.
+    if (guarded) {
+        const pulse_guide::verdict verdict = pulses_->may_start(parsed.name, serial_time(parsed.name));
+        if (verdict != pulse_guide::verdict::start) {
+            result = tscope_object{};
+            if (verdict == pulse_guide::verdict::hold) {
+                update_status_log(parsed.name + " : set once the pulses are over");
+                return "ok";
+            }
+            update_status_log(parsed.name + " : not started, it could outlast a pulse's deadline");
+            return "fail : pulse guiding";
+        }
+    }
     operation_state op;
     op.text = std::move(parsed);
     update_status_log("tell >>");
     run_operation(op);
+    if (guarded) pulses_->finished(op.text.name, op.failure.empty() && !failed(op.status), op.object.moving);
     std::string reply = op.status;
     if (!op.failure.empty()) {
         update_status_log("!!! failed !!!");
@@ -158,6 +186,32 @@ void scope_operations::focus(operation_state& op) {
     if (start_timer && scope_enabled()) ports_.panels().enable_focus_timer(run_time.value_or(0));
 }
 
+void scope_operations::pulse(operation_state& op) {
+    static constexpr std::pair<std::string_view, sky_direction> directions[] = {
+        {"north", sky_direction::north},
+        {"south", sky_direction::south},
+        {"east", sky_direction::east},
+        {"west", sky_direction::west}};
+    std::string direction_text, duration_text;
+    if (!get_argument(op, "direction", direction_text) || !get_argument(op, "duration", duration_text)) {
+        op.status = "fail : cant find argument : direction";
+        return;
+    }
+    const std::optional<std::int32_t> duration = read_integer(duration_text);
+    const auto* direction = std::find_if(std::begin(directions), std::end(directions),
+                                         [&](const auto& d) { return same_name(d.first, direction_text); });
+    if (direction == std::end(directions)) {
+        op.status = "fail : unknown direction : " + direction_text;
+    } else if (!duration || *duration < 0 || *duration > pulse_guide::max_duration) {
+        op.status = "fail : duration out of range : " + duration_text;
+    } else if (!pulses_) {
+        op.status = "fail : pulse guiding not available";
+    } else {
+        const pulse_outcome outcome = pulses_->pulse(direction->second, *duration);
+        if (!outcome.ok()) op.status = "fail : " + outcome.reason;
+    }
+}
+
 void scope_operations::run_operation(operation_state& op) {
     const std::string& name = op.text.name;
     const auto announce = [&] { ports_.status().update_status_log_header(name); };
@@ -220,6 +274,13 @@ void scope_operations::run_operation(operation_state& op) {
             op.object.moving = op.answer == "false";
         else
             op.status = "fail : ";
+    } else if (name == "pulse_north" || name == "pulse_south" || name == "pulse_east" || name == "pulse_west") {
+        // The scope times these pulses itself.
+        announce();
+        send(name, "duration");
+    } else if (name == "pulse_guide") {
+        announce();
+        pulse(op);
     } else if (is_plain_command(name)) {
         announce();
         send(name);

@@ -11,6 +11,7 @@
 #include "scope_link/command_table.h"
 #include "scope_link/link_ports.h"
 #include "scope_link/orb_server_object.h"
+#include "scope_link/pulse_guide.h"
 #include "scope_link/serial_link.h"
 #include "text/call_syntax.h"
 
@@ -35,6 +36,8 @@ public:
     // The scope's last answer as it came, "#" included: the reason of a
     // refused slew, the text of a sync.
     virtual std::string last_answer() const = 0;
+    // The axes on which a pulse runs now (the operation "pulse_guide").
+    virtual pulses_under_way pulsing() const { return {}; }
 
 protected:
     ~scope_teller() = default;
@@ -46,8 +49,21 @@ public:
     scope_operations(const link_ports& ports, const configuration_settings& settings, serial_link& link,
                      const serial_settings_source& lists, tscope_object& scope_object);
 
+    // Every operation but the pulse service's own passes the service first
+    // (once it is given), which may end pulses or refuse the operation:
+    // "fail : pulse guiding" when it could outlast a pulse's deadline.
     std::string tell(std::string_view operation, tscope_object& result) override;
+    // For the pulse service's own commands: never refused.
+    std::string tell_unguarded(std::string_view operation, tscope_object& result);
+    // Once, by the comms panel that owns both.
+    void set_pulses(pulse_guide& pulses) { pulses_ = &pulses; }
+    pulses_under_way pulsing() const override { return pulses_ ? pulses_->pulsing() : pulses_under_way{}; }
+    // The longest the operation may keep the serial line busy.
+    milliseconds serial_time(std::string_view operation) const;
     bool connect_to_scope();
+    // Opens the port again with the lists as they are, for a link that
+    // failed while linked; true when it is open.
+    bool reopen_port();
     bool disconnect_from_scope();
     void kill();
 
@@ -67,11 +83,13 @@ private:
     };
 
     void update_status_log(const std::string& text) const { ports_.update_status_log(text); }
+    std::string tell_as(std::string_view operation, tscope_object& result, bool guarded);
     void run_operation(operation_state& op);
     bool send_command(operation_state& op, std::string_view name,
                       std::optional<std::string_view> key = std::nullopt);
     bool get_argument(const operation_state& op, std::string_view key, std::string& value) const;
     void focus(operation_state& op);
+    void pulse(operation_state& op);
     bool scope_enabled() const;
 
     const link_ports& ports_;
@@ -79,5 +97,6 @@ private:
     serial_link& link_;
     const serial_settings_source& lists_;
     tscope_object& scope_object_;
+    pulse_guide* pulses_ = nullptr;
     bool connected_ = false;
 };

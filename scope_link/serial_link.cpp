@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "scope_link/link_numbers.h"
 #include "settings/configuration_settings.h"
+#include "text/integer_text.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ bool serial_link::open(const serial_settings& lists) {
     port_name_ = trim_port_text(lists.port);
     timeout_ = link_timeout(lists.timeout);
     interval_ = link_interval(lists.interval);
+    baud_ = read_integer(lists.speed).value_or(0);
     const std::string control = "baud=" + lists.speed + " parity=" + lists.parity + " data=" + lists.data_bits +
                                 " stop=" + lists.stop_bits;
     update_status_log("connect_to_serial_port : " + port_name_ + " " + control + " : " + lists.timeout + " " +
@@ -108,6 +111,8 @@ bool serial_link::write(std::string_view text) {
             if (port_open_) close();
             written = false;
         } else if (sent.count == text.size()) {
+            const double now = double(clock_.now().count());
+            wire_free_at_ = std::max(now, wire_free_at_) + byte_time() * double(text.size());
             update_status_log(std::string(text) + " : written");
         } else {
             update_status_log("bytes to send : " + std::to_string(text.size()));
@@ -168,13 +173,20 @@ bool serial_link::read_timeout(std::string_view canned_answer) {
     // most its own timeout, so the loop does not spin, and never past the
     // deadline: a read that would outlast it has its total time cut to what
     // is left, however long `timeout` is.
-    const milliseconds deadline = clock_.now() + milliseconds(response_wait);
+    // A pulse's deadline cuts the wait short in the same way; the watchdog
+    // has not fired then, so the search panel's poll goes on.
+    const milliseconds watchdog = clock_.now() + milliseconds(response_wait);
+    const bool cut = reads_end_by && *reads_end_by < watchdog;
+    const milliseconds deadline = cut ? *reads_end_by : watchdog;
     bool narrowed = false;
     read_result outcome;
     for (;;) {
         const milliseconds left = deadline - clock_.now();
         if (left <= milliseconds(0)) {
-            response_timerTimer();
+            if (cut)
+                update_status_log("read cut at a pulse's deadline");
+            else
+                response_timerTimer();
             outcome = read_result::error;
             break;
         }
@@ -194,6 +206,21 @@ serial_timeouts serial_link::read_until(milliseconds left) const {
     serial_timeouts timeouts = normal_timeouts(timeout_, interval_);
     timeouts.read_constant = static_cast<int>(left.count());
     return timeouts;
+}
+
+double serial_link::byte_time() const {
+    // A start bit, eight data bits and a stop bit per byte.
+    if (!scope_enabled() || baud_ <= 0) return 0;
+    return 10000.0 / baud_;
+}
+
+milliseconds serial_link::transit(std::size_t bytes) const {
+    return milliseconds(static_cast<long long>(std::ceil(byte_time() * double(bytes))));
+}
+
+milliseconds serial_link::written_bytes_arrive() const {
+    const double now = double(clock_.now().count());
+    return milliseconds(static_cast<long long>(std::ceil(std::max(now, wire_free_at_))));
 }
 
 void serial_link::response_timerTimer() { ports_.panels().stop_search_timer(); }

@@ -4,6 +4,7 @@
 // gives the command's canned answer.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,7 @@ public:
     void set_interval(std::string_view text);
 
     bool port_open() const { return port_open_; }
+    const program_clock& clock() const { return clock_; }
     const std::string& port_name() const { return port_name_; }
     int timeout() const { return timeout_; }
     int interval() const { return interval_; }
@@ -63,6 +65,18 @@ public:
     bool waiting() const { return waiting_; }
     // Set by connect once the port is open, cleared by disconnect.
     bool linked = false;
+    // A time by which every wait for an answer ends, kept by the pulse
+    // service while a timed pulse runs: a scope slow to answer then fails
+    // that read instead of holding up the pulse's stop.
+    std::optional<milliseconds> reads_end_by;
+
+    // The line's pace, from the speed of the last open: how long bytes take
+    // to reach the scope, and when the last byte written will have reached
+    // it (the kernel and the adapter send what the link wrote at that pace).
+    // Nothing is paced with the scope disabled.
+    double byte_time() const;
+    milliseconds transit(std::size_t bytes) const;
+    milliseconds written_bytes_arrive() const;
 
     serial_port_map serial_devices;
 
@@ -84,4 +98,6 @@ private:
     int interval_ = 100;
     std::string answer_buffer_;
     bool waiting_ = false;
+    int baud_ = 0;
+    double wire_free_at_ = 0; // ms on the program's clock
 };

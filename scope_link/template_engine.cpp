@@ -10,6 +10,8 @@
 #include "settings/configuration_settings.h"
 #include "text/number_text.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -102,6 +104,17 @@ failure format_range(std::string_view name, std::string_view value_text, std::st
     return std::nullopt;
 }
 
+// "dddd": the value, a whole number of milliseconds, in four digits,
+// limited to 0000 and 9999 as the range templates limit theirs.
+failure format_four_digits(std::string_view value_text, std::string& output) {
+    std::int32_t value = 0;
+    if (!parse_decimal_integer(value_text, value) || value < 0) return "fail : value out of range";
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04d", std::min<std::int32_t>(value, 9999));
+    output += digits;
+    return std::nullopt;
+}
+
 // A fresh record holding the first entry.length characters of the answer.
 bool parse_coordinate(const coordinate_name& entry, std::string_view text, tscope_object& result,
                       const configuration_settings& settings) {
@@ -137,6 +150,7 @@ std::string format_argument(std::string_view pattern, std::string_view value_tex
                 return std::nullopt;
             }
             if (starts_with(name, "[")) return format_range(name, value_text, output);
+            if (name == "dddd") return format_four_digits(value_text, output);
             return unknown_template(name);
         });
     return f ? *f : output;

@@ -22,7 +22,8 @@ const std::vector<std::string> command_names = {
     "speed_guide", "speed_center", "speed", "move_north", "move_east", "move_south", "move_west",
     "stop_north", "stop_east", "stop_south", "stop_west", "stop_all", "stop_move", "focus_fast",
     "focus_slow", "focus_speed", "focus_in", "focus_out", "focus_stop", "increase_tracking",
-    "decrease_tracking", "default_tracking", "lunar_tracking"};
+    "decrease_tracking", "default_tracking", "lunar_tracking", "pulse_north", "pulse_south", "pulse_east",
+    "pulse_west"};
 
 TEST(command_set_files, without_a_file_the_built_in_commands_load) {
     temp_dir dir;
@@ -98,7 +99,7 @@ TEST(command_set_files, the_file_of_the_model_overrides_only_what_it_defines_wel
 
     // The AutoStar file is another file: the same folder loads the defaults.
     read_escape_scopes(table, dir.path(), 2);
-    EXPECT_EQ(table.records().size(), 39u); // reloading replaces the table whole
+    EXPECT_EQ(table.records().size(), 43u); // reloading replaces the table whole
     EXPECT_TRUE(table.find("get_ra")->returns);
 }
 
@@ -125,7 +126,7 @@ TEST(command_set_files, make_ini_files_in_a_fresh_folder) {
     std::istringstream lines(lx200);
     for (std::string line; std::getline(lines, line);)
         if (!line.empty() && line.front() == '[') sections.push_back(line);
-    ASSERT_EQ(sections.size(), 39u);
+    ASSERT_EQ(sections.size(), 43u);
     EXPECT_EQ(sections[17], "[speed_centre]"); // the section keeps its own spelling
     EXPECT_NE(lx200.find("\n\n[set_ra]\nwrite=#:Sr\nappend=1\nhigh=$hms$#\nlow=$hmt$#\n"
                          "returns=1\nvalid=1\ninvalid=0\n\n[set_dec]\n"),
@@ -133,6 +134,8 @@ TEST(command_set_files, make_ini_files_in_a_fresh_folder) {
     EXPECT_NE(lx200.find("[stopped]\nwrite=:D#\nappend=0\nreturns=1\nvalid=$valid=#$\n"),
               std::string::npos);
     EXPECT_NE(autostar.find("[stopped]\nwrite=:D#\nappend=0\nreturns=1\nvalid=$valid!#$\n"),
+              std::string::npos);
+    EXPECT_NE(autostar.find("[pulse_west]\nwrite=#:Mgw\nappend=1\nduration=$dddd$#\nreturns=0\n"),
               std::string::npos);
     EXPECT_NE(lx200.find("[speed]\nwrite=#:Sw\nappend=1\nspeed=$[2-4]$#\nreturns=1\nvalue=$*$\n"),
               std::string::npos);

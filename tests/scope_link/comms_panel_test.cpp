@@ -23,7 +23,7 @@ TEST_F(panel_test, window_and_lists) {
     EXPECT_EQ(comms->speed_edit.items().back(), "115200");
     EXPECT_EQ(comms->interval_edit.items().size(), 14u);
     EXPECT_FALSE(comms->visible());
-    EXPECT_EQ(comms->operations.commands.records().size(), 39u);
+    EXPECT_EQ(comms->operations.commands.records().size(), 43u);
 }
 
 TEST_F(panel_test, stored_port_texts_are_repaired_on_load) {

@@ -33,6 +33,7 @@ struct fake_link_ports final : link_status, link_panels {
         if (on_message) on_message(text);
     }
     void update_status_log_header(const std::string& header) override { headers.push_back(header); }
+    void update_status_log_always(const std::string& text) override { update_status_log_check(text); }
     void update_status_log_failed() override { ++failures_marked; }
     void show_position() override { ++positions_shown; }
     void stop_search_timer() override {
