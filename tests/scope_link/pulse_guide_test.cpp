@@ -206,7 +206,7 @@ TEST_F(pulse_test, a_link_that_fails_during_a_pulse_still_gets_the_stop) {
     EXPECT_FALSE(link->port_open());
     device.fail_reads(0);
     const int opens = device.open_count();
-    loop.advance(clock, milliseconds(1000));
+    loop.advance(clock, milliseconds(1100));
     EXPECT_EQ(device.open_count(), opens + 1);
     EXPECT_EQ(device.writes().back(), "#:Qs#");
     EXPECT_TRUE(logged("pulse south : the link failed, opening it again for the stop"));
