@@ -40,6 +40,8 @@ bool scope_operations::reopen_port() {
 }
 
 bool scope_operations::disconnect_from_scope() {
+    // A pulse's move must not outlive the link that would stop it.
+    if (pulses_) pulses_->end_all("disconnect");
     if (scope_enabled()) {
         link_.close();
         link_.linked = false;

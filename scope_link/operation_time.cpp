@@ -7,11 +7,14 @@
 
 namespace {
 
-// Longer than any answer of the command sets (a sync's object text).
-constexpr std::size_t longest_answer = 32;
+// The longest answers: a text the scope makes up (the query, a sync's
+// object), and any other (a coordinate, "1", "#"). An answer that takes
+// longer all the same is cut at the deadline by the link.
+constexpr std::size_t longest_text_answer = 32;
+constexpr std::size_t longest_answer = 16;
 // What a scope takes to begin its answer, and what a formatted argument
 // adds to a command's text at most.
-constexpr milliseconds answer_start{15};
+constexpr milliseconds answer_start{10};
 constexpr std::size_t longest_argument = 16;
 
 // The commands each operation sends, as run_operation sends them; for
@@ -39,9 +42,12 @@ milliseconds scope_operations::serial_time(std::string_view operation) const {
         const std::optional<command_record> record = commands.find(name);
         if (!record) continue;
         total += link_.transit(record->write.size() + (record->append ? longest_argument : 0));
-        if (record->returns)
+        if (record->returns) {
             // The answer's bytes, then the quiet that tells the link it has ended.
-            total += answer_start + link_.transit(longest_answer) + milliseconds(link_.interval());
+            const bool text = record->reply_high == "$*$";
+            total += answer_start + link_.transit(text ? longest_text_answer : longest_answer) +
+                     milliseconds(link_.interval());
+        }
     }
     return total;
 }

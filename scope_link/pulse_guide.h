@@ -85,6 +85,9 @@ public:
     // After the operation: what it tells of gotos and chosen rates.
     void finished(std::string_view operation, bool ok, bool moving);
 
+    // Ends every pulse now, with its stop sent (before the link closes).
+    void end_all(std::string_view why);
+
     // The earliest deadline of a timed pulse under way; reads end by it.
     std::optional<milliseconds> next_deadline() const;
 
@@ -108,7 +111,6 @@ private:
     // Sends the stop of the axis's pulse now; the rate chosen before is set
     // again once no timed pulse is left.
     void end(int axis, std::string_view why);
-    void end_all(std::string_view why);
     void deadline_reached(int axis);
     void restore_rate();
     // One command of the table, sent as its own operation, never refused.

@@ -184,7 +184,7 @@ bool serial_link::read_timeout(std::string_view canned_answer) {
         const milliseconds left = deadline - clock_.now();
         if (left <= milliseconds(0)) {
             if (cut)
-                update_status_log("read cut at a pulse's deadline");
+                ports_.status().update_status_log_always("read cut at a pulse's deadline : the scope did not answer in time");
             else
                 response_timerTimer();
             outcome = read_result::error;

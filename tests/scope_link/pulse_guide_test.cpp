@@ -75,21 +75,21 @@ TEST_F(pulse_test, a_timed_pulse_sets_the_guide_rate_moves_and_stops_at_its_dead
     EXPECT_FALSE(pulses->pulsing().any());
 }
 
-// get_ra_dec may keep the line for 130 ms at 9600 baud (two commands of
-// five bytes, two answers of up to 32 bytes with their quiet and the
-// scope's start): it starts only when it ends before the deadline. A stop
-// starts whenever it comes.
+// get_ra_dec may keep the line for 86 ms at 9600 baud (two commands of
+// five bytes, two answers of up to 16 bytes with the scope's start and the
+// quiet after them): it starts only when it ends before the deadline. A
+// stop starts whenever it comes.
 TEST_F(pulse_test, an_operation_that_could_outlast_the_deadline_does_not_start) {
-    ASSERT_EQ(operations->serial_time("get_ra_dec"), milliseconds(130));
+    ASSERT_EQ(operations->serial_time("get_ra_dec"), milliseconds(86));
     ASSERT_EQ(pulse("east", 1000), "ok");
     const milliseconds deadline = *pulses->next_deadline();
 
-    loop.advance(clock, deadline - milliseconds(131) - clock.now());
+    loop.advance(clock, deadline - milliseconds(87) - clock.now());
     queue_position();
     EXPECT_EQ(tell("get_ra_dec"), "ok");
 
-    // It took 20 ms of the 131: the next would end 19 ms too late.
-    ASSERT_EQ(clock.now(), deadline - milliseconds(111));
+    // It took 20 ms of the 87: the next would end 19 ms too late.
+    ASSERT_EQ(clock.now(), deadline - milliseconds(67));
     const std::size_t before = device.writes().size();
     EXPECT_EQ(tell("get_ra_dec"), "fail : pulse guiding");
     EXPECT_EQ(device.writes().size(), before);
@@ -195,7 +195,7 @@ TEST_F(pulse_test, a_link_that_fails_during_a_pulse_still_gets_the_stop) {
     loop.advance(clock, deadline - milliseconds(200) - clock.now());
     EXPECT_EQ(tell("get_ra_dec"), "fail : read from scope failed"); // silent
     EXPECT_EQ(clock.now(), deadline);
-    EXPECT_TRUE(logged("read cut at a pulse's deadline"));
+    EXPECT_TRUE(logged("read cut at a pulse's deadline : the scope did not answer in time"));
     EXPECT_EQ(above.search_stops, 0); // not the watchdog
     loop.run_due();
     EXPECT_EQ(written_at("#:Qn#"), deadline.count());
@@ -210,6 +210,12 @@ TEST_F(pulse_test, a_link_that_fails_during_a_pulse_still_gets_the_stop) {
     EXPECT_EQ(device.open_count(), opens + 1);
     EXPECT_EQ(device.writes().back(), "#:Qs#");
     EXPECT_TRUE(logged("pulse south : the link failed, opening it again for the stop"));
+
+    // Closing the link ends a pulse first.
+    ASSERT_EQ(pulse("west", 1000), "ok");
+    operations->kill();
+    EXPECT_EQ(device.writes().back(), "#:Qw#");
+    EXPECT_FALSE(pulses->pulsing().any());
 }
 
 TEST_F(pulse_test, a_pulse_in_the_scope_is_one_command_and_runs_until_its_deadline) {
