@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <utility>
 
 #include "command_server/lx200_framing.h"
 #include "command_server/scope_state.h"
@@ -86,6 +85,14 @@ bool in_range(const angle_record& record, int max_units) {
     return std::abs(record.units) <= max_units && record.minutes >= 0 && record.minutes < 60 &&
            record.seconds >= 0 && record.seconds < 60;
 }
+
+// The letter of each direction in "Mn", "Qs", "Mge0500".
+struct direction_letter {
+    char letter;
+    sky_direction way;
+};
+constexpr direction_letter direction_letters[] = {
+    {'n', sky_direction::north}, {'s', sky_direction::south}, {'e', sky_direction::east}, {'w', sky_direction::west}};
 
 } // namespace
 
@@ -194,31 +201,21 @@ std::optional<std::string> lx200_protocol::distance_bars(lx200_client& client) {
 }
 
 void lx200_protocol::guide_pulse(std::string_view command, lx200_client& client) {
-    static constexpr std::pair<char, sky_direction> directions[] = {
-        {'n', sky_direction::north}, {'s', sky_direction::south}, {'e', sky_direction::east}, {'w', sky_direction::west}};
     if (command.size() < 4) return;
     // "MgnDDDD": four digits as a Meade takes them; shorter ones are read too.
     const std::string_view digits = command.substr(3);
     const std::optional<std::int32_t> duration =
         digits.size() <= 5 ? read_integer(digits, {.sign = false}) : std::nullopt;
     if (!duration) return;
-    for (const auto& [letter, direction] : directions)
-        if (command[2] == letter) {
+    for (const direction_letter& d : direction_letters)
+        if (command[2] == d.letter) {
             take_control(client);
             // A refusal is in the status log; a Meade answers nothing either way.
-            scope_.pulse(direction, *duration);
+            scope_.pulse(d.way, *duration);
         }
 }
 
 bool lx200_protocol::move_command(std::string_view command, lx200_client& client) {
-    struct direction {
-        char letter;
-        sky_direction way;
-    };
-    static constexpr direction directions[] = {{'n', sky_direction::north},
-                                               {'s', sky_direction::south},
-                                               {'e', sky_direction::east},
-                                               {'w', sky_direction::west}};
     struct speed {
         char letter;
         move_speed rate;
@@ -232,7 +229,7 @@ bool lx200_protocol::move_command(std::string_view command, lx200_client& client
     }
     if (command.size() != 2) return false;
     if (command[0] == 'M' || command[0] == 'Q') {
-        for (const direction& d : directions)
+        for (const direction_letter& d : direction_letters)
             if (command[1] == d.letter) {
                 take_control(client);
                 if (command[0] == 'M')

@@ -5,16 +5,6 @@
 
 namespace {
 
-const char* direction_name(sky_direction direction) {
-    switch (direction) {
-    case sky_direction::north: return "north";
-    case sky_direction::south: return "south";
-    case sky_direction::east: return "east";
-    case sky_direction::west: return "west";
-    }
-    return "north";
-}
-
 const char* speed_name(move_speed speed) {
     switch (speed) {
     case move_speed::guide: return "guide";

@@ -9,16 +9,6 @@ namespace {
 
 constexpr std::string_view guiding_section = "guiding";
 
-const char* direction_name(sky_direction direction) {
-    switch (direction) {
-    case sky_direction::north: return "north";
-    case sky_direction::south: return "south";
-    case sky_direction::east: return "east";
-    case sky_direction::west: return "west";
-    }
-    return "north";
-}
-
 const char* axis_name(int axis) { return axis == 0 ? "north-south" : "east-west"; }
 
 bool ends_every_pulse(std::string_view operation) {
@@ -28,13 +18,23 @@ bool ends_every_pulse(std::string_view operation) {
 
 // "move_north", "stop_east": the direction whose axis the operation moves or stops.
 std::optional<sky_direction> axis_operation(std::string_view operation) {
-    for (const sky_direction d : {sky_direction::north, sky_direction::south, sky_direction::east, sky_direction::west})
+    for (const sky_direction d : sky_directions)
         for (const char* verb : {"move_", "stop_"})
             if (operation == std::string(verb) + direction_name(d)) return d;
     return std::nullopt;
 }
 
 } // namespace
+
+const char* direction_name(sky_direction direction) {
+    switch (direction) {
+    case sky_direction::north: return "north";
+    case sky_direction::south: return "south";
+    case sky_direction::east: return "east";
+    case sky_direction::west: return "west";
+    }
+    return "north";
+}
 
 void pulse_settings::load(const ini_file& file) {
     method = file.read_string(guiding_section, "pulse_method", "timed") == "scope" ? pulse_method::in_scope

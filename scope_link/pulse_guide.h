@@ -21,6 +21,10 @@ class scope_operations;
 class serial_link;
 
 enum class sky_direction { north, south, east, west };
+inline constexpr sky_direction sky_directions[] = {sky_direction::north, sky_direction::south, sky_direction::east,
+                                                  sky_direction::west};
+// "north" … "west", as operation names and texts spell them.
+const char* direction_name(sky_direction direction);
 
 // How a pulse is made: by our own stop at the deadline, or by the scope.
 enum class pulse_method { timed, in_scope };

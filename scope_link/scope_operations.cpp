@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <utility>
 
 namespace {
 
@@ -187,27 +186,22 @@ void scope_operations::focus(operation_state& op) {
 }
 
 void scope_operations::pulse(operation_state& op) {
-    static constexpr std::pair<std::string_view, sky_direction> directions[] = {
-        {"north", sky_direction::north},
-        {"south", sky_direction::south},
-        {"east", sky_direction::east},
-        {"west", sky_direction::west}};
     std::string direction_text, duration_text;
     if (!get_argument(op, "direction", direction_text) || !get_argument(op, "duration", duration_text)) {
         op.status = "fail : cant find argument : direction";
         return;
     }
     const std::optional<std::int32_t> duration = read_integer(duration_text);
-    const auto* direction = std::find_if(std::begin(directions), std::end(directions),
-                                         [&](const auto& d) { return same_name(d.first, direction_text); });
-    if (direction == std::end(directions)) {
+    const auto* direction = std::find_if(std::begin(sky_directions), std::end(sky_directions),
+                                         [&](sky_direction d) { return same_name(direction_name(d), direction_text); });
+    if (direction == std::end(sky_directions)) {
         op.status = "fail : unknown direction : " + direction_text;
     } else if (!duration || *duration < 0 || *duration > pulse_guide::max_duration) {
         op.status = "fail : duration out of range : " + duration_text;
     } else if (!pulses_) {
         op.status = "fail : pulse guiding not available";
     } else {
-        const pulse_outcome outcome = pulses_->pulse(direction->second, *duration);
+        const pulse_outcome outcome = pulses_->pulse(*direction, *duration);
         if (!outcome.ok()) op.status = "fail : " + outcome.reason;
     }
 }

@@ -32,6 +32,8 @@ struct scripted_scope final : scope_teller {
     }
     bool connected() const override { return true; }
     std::string last_answer() const override { return said; }
+    pulses_under_way pulsing() const override { return pulses; }
+    pulses_under_way pulses;
 };
 
 struct scope_state_test : ::testing::Test {
@@ -165,3 +167,19 @@ TEST_F(scope_state_test, the_tracking_rate_is_the_last_one_the_scope_accepted) {
 }
 
 } // namespace
+
+// While a pulse runs, the line is left to its stop: polls and "stopped" are
+// answered from what is known, however old.
+TEST_F(scope_state_test, while_a_pulse_runs_reads_come_from_the_last_reading) {
+    poll();
+    EXPECT_TRUE(state.pulse(sky_direction::east, 400).ok());
+    scope.pulses.east_west = true;
+    clock.advance(milliseconds(5000));
+    EXPECT_EQ(poll().reading->at.ra, 12.5);
+    EXPECT_TRUE(state.stopped().ok());
+    EXPECT_FALSE(state.stopped().object.moving);
+    EXPECT_EQ(scope.operations, (std::vector<std::string>{"get_ra_dec", "pulse_guide(direction=east,duration=400)"}));
+    scope.pulses.east_west = false;
+    poll();
+    EXPECT_EQ(scope.operations.back(), "get_ra_dec");
+}
