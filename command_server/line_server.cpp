@@ -25,10 +25,10 @@ struct line_server::client {
     bool input_ended = false; // the peer has sent its last byte
     bool reading = true;      // what the loop watches the socket for
     bool writing = false;
-    forms::event_loop::watch_id watch = 0;
+    event_loop::watch_id watch = 0;
 };
 
-line_server::line_server(forms::event_loop& loop, request_handler on_request, refusal_handler on_refused,
+line_server::line_server(event_loop& loop, request_handler on_request, refusal_handler on_refused,
                          notice_handler on_notice, framer_factory make_framer, session_handlers sessions)
     : loop_(loop),
       on_request_(std::move(on_request)),
@@ -46,7 +46,7 @@ std::string line_server::start(const std::vector<tcp_binding>& bindings) {
     if (!error.empty()) return error;
     active_ = true;
     for (const int fd : listener_->descriptors()) {
-        const auto id = loop_.watch(fd, true, false, [this, fd](forms::io_ready) { accept_clients(fd); });
+        const auto id = loop_.watch(fd, true, false, [this, fd](io_ready) { accept_clients(fd); });
         if (id == 0) {
             stop();
             return "Could not watch the listening socket";
@@ -88,14 +88,14 @@ void line_server::accept_clients(int listening) {
                                                           : std::make_unique<line_framer>(max_line_length, read_size));
         const std::uint64_t key = ++last_key_;
         made->watch = loop_.watch(made->connection->descriptor(), true, false,
-                                  [this, key](forms::io_ready ready) { serve(key, ready); });
+                                  [this, key](io_ready ready) { serve(key, ready); });
         if (made->watch == 0) continue; // the OS would not watch it: dropped
         clients_.emplace(key, std::move(made));
         if (sessions_.opened) sessions_.opened(key);
     }
 }
 
-void line_server::serve(std::uint64_t key, forms::io_ready ready) {
+void line_server::serve(std::uint64_t key, io_ready ready) {
     const auto found = clients_.find(key);
     if (found == clients_.end()) return;
     client& c = *found->second;
@@ -155,10 +155,10 @@ bool line_server::take_lines(client& c, std::uint64_t key) {
         try {
             answer = on_request_(line);
         } catch (const std::exception& error) {
-            loop_.report(error.what(), forms::error_source::request);
+            loop_.report(error.what(), error_source::request);
             failed = true;
         } catch (...) {
-            loop_.report("unknown error", forms::error_source::request);
+            loop_.report("unknown error", error_source::request);
             failed = true;
         }
         // The handler may have stopped the server, and with it this client.

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "forms/event_loop.h"
+#include "loop/event_loop.h"
 #include "platform/tcp_listener.h"
 
 // What the model thread wants done with a request line.
@@ -53,7 +53,7 @@ public:
     // What one read may bring: a pipelined burst of many lines.
     static constexpr std::size_t read_size = 16 * 1024;
 
-    line_server(forms::event_loop& loop, request_handler on_request, refusal_handler on_refused,
+    line_server(event_loop& loop, request_handler on_request, refusal_handler on_refused,
                 notice_handler on_notice = {}, framer_factory make_framer = {}, session_handlers sessions = {});
     ~line_server();
     line_server(const line_server&) = delete;
@@ -76,7 +76,7 @@ private:
     struct client;
 
     void accept_clients(int listening);
-    void serve(std::uint64_t key, forms::io_ready ready);
+    void serve(std::uint64_t key, io_ready ready);
     // Processes the lines held and, when none is left, reads once more; at
     // most lines_per_turn of them. False when the client was closed.
     bool take_lines(client& c, std::uint64_t key);
@@ -85,7 +85,7 @@ private:
     bool flush(client& c);
     void close_client(std::uint64_t key);
 
-    forms::event_loop& loop_;
+    event_loop& loop_;
     request_handler on_request_;
     refusal_handler on_refused_;
     notice_handler on_notice_;
@@ -93,7 +93,7 @@ private:
     session_handlers sessions_;
     std::uint64_t current_ = 0;
     std::unique_ptr<tcp_listener> listener_;
-    std::vector<forms::event_loop::watch_id> listening_;
+    std::vector<event_loop::watch_id> listening_;
     bool active_ = false;
     // By a key of our own, never reused, so that a handler that closed its
     // client (or stopped the server) can tell.

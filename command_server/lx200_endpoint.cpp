@@ -22,7 +22,7 @@ std::string shown(std::string_view text) {
 
 } // namespace
 
-lx200_endpoint::lx200_endpoint(forms::event_loop& loop, lx200_protocol& protocol, status_logger& log,
+lx200_endpoint::lx200_endpoint(event_loop& loop, lx200_protocol& protocol, status_logger& log,
                                const link_ports& ports)
     : protocol_(protocol),
       log_(log),

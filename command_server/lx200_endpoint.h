@@ -19,7 +19,7 @@ class lx200_endpoint {
 public:
     // Everything given must outlive the endpoint; ports carry the IO switch
     // under which commands and answers are logged.
-    lx200_endpoint(forms::event_loop& loop, lx200_protocol& protocol, status_logger& log, const link_ports& ports);
+    lx200_endpoint(event_loop& loop, lx200_protocol& protocol, status_logger& log, const link_ports& ports);
     ~lx200_endpoint();
 
     // Model thread. The reason on failure, when nothing listens.

@@ -10,8 +10,8 @@ orb_program::orb_program(const program_clock& clock, std::string program_dir)
     kit_.set_help_file("orb.hlp");
     // A handler or timer that fails is shown to the user and the program goes
     // on; a failing request only closes its client.
-    kit_.loop().set_error_handler([this](const std::string& what, forms::error_source source) {
-        if (source != forms::error_source::request) kit_.show_message(what);
+    kit_.loop().set_error_handler([this](const std::string& what, error_source source) {
+        if (source != error_source::request) kit_.show_message(what);
         else if (network) network->logger.update_status_log("request failed : " + what, true);
     });
     scope_object = std::make_unique<tscope_object>();

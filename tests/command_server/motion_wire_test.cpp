@@ -25,7 +25,7 @@ struct motion_wire : ::testing::Test {
     template <class F>
     auto on_model(F&& f) {
         auto result = program->kit().loop().run_and_wait(std::forward<F>(f));
-        EXPECT_EQ(result.outcome, forms::task_outcome::done);
+        EXPECT_EQ(result.outcome, task_outcome::done);
         return *result.value;
     }
 

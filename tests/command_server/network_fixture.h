@@ -54,7 +54,7 @@ struct network_fixture : ::testing::Test {
         program.reset();
     }
 
-    forms::event_loop& loop() { return program->kit().loop(); }
+    event_loop& loop() { return program->kit().loop(); }
 
     void serve() {
         model = std::thread([this] { loop().run(); });
@@ -63,10 +63,10 @@ struct network_fixture : ::testing::Test {
     template <class F>
     auto on_model(F&& f) {
         auto result = loop().run_and_wait(std::forward<F>(f));
-        if constexpr (std::is_same_v<decltype(result), forms::task_outcome>) {
-            EXPECT_EQ(result, forms::task_outcome::done);
+        if constexpr (std::is_same_v<decltype(result), task_outcome>) {
+            EXPECT_EQ(result, task_outcome::done);
         } else {
-            EXPECT_EQ(result.outcome, forms::task_outcome::done);
+            EXPECT_EQ(result.outcome, task_outcome::done);
             return *result.value;
         }
     }

@@ -54,7 +54,7 @@ TEST_F(pipelining, a_burst_is_answered_in_order_and_in_one_write) {
 // line in the order it is served.
 struct served_lines : ::testing::Test {
     steady_clock_source clock;
-    forms::event_loop loop{clock};
+    event_loop loop{clock};
     std::vector<std::string> lines; // model thread
     line_server server{loop,
                        [this](const std::string& line) {
@@ -68,7 +68,7 @@ struct served_lines : ::testing::Test {
     template <class F>
     auto on_model(F&& f) {
         auto result = loop.run_and_wait(std::forward<F>(f));
-        EXPECT_EQ(result.outcome, forms::task_outcome::done);
+        EXPECT_EQ(result.outcome, task_outcome::done);
         return *result.value;
     }
 
