@@ -36,7 +36,7 @@ struct lx200_endpoint_test : attached_lx200, network_fixture {
         serve();
         port = listen();
         ASSERT_GT(port, 0);
-        lx200_port = on_model([this] { return network->lx200_port().value_or(-1); });
+        lx200_port = on_model([this] { return core->lx200_port().value_or(-1); });
         ASSERT_GT(lx200_port, 0);
     }
 

@@ -26,6 +26,7 @@ struct network_fixture : ::testing::Test {
     std::unique_ptr<orb_program> program;
     configuration_settings& settings;
     Tscope_network* network;
+    front_ends* core; // the servers, the processor and the status log the panel switches
     std::thread model;
 
     // The test scope, with the AutoStar command set.
@@ -40,7 +41,7 @@ struct network_fixture : ::testing::Test {
     // The program starts from this server.ini.
     explicit network_fixture(const std::string& ini = test_scope)
         : program(make_program(dir, clock, ini)), settings(program->config->settings),
-          network(program->network.get()) {
+          network(program->network.get()), core(program->core.get()) {
         // Only the loopback address, whatever the host has.
         network->host_addresses = [] { return std::vector<std::string>{}; };
         network->refresh_ip_list();
@@ -81,7 +82,7 @@ struct network_fixture : ::testing::Test {
                 network->ip_comboChange();
             else
                 network->edit_port.set_text("0");
-            const std::vector<int> ports = network->server_ports();
+            const std::vector<int> ports = core->server_ports();
             return ports.empty() ? -1 : ports.front();
         });
     }
