@@ -49,7 +49,7 @@ struct stream_answer {
         hold,    // take nothing more from the client until resume(): its answer comes later
         close,   // close the connection once everything owed to it is written
     };
-    std::string bytes; // written to the client as they are; empty: nothing now
+    std::string bytes = {}; // written to the client as they are; empty: nothing now
     then next = then::read_on;
 };
 

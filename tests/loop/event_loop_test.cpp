@@ -9,12 +9,14 @@
 #include <future>
 #include <stdexcept>
 #include <string>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "loop/timer.h"
+#include "platform/udp_socket.h"
 
 namespace {
 
@@ -179,6 +181,33 @@ TEST(event_loop_io, a_ready_descriptor_a_posted_task_and_a_timer_each_wake_a_sle
     EXPECT_EQ(got, "ab");
     EXPECT_EQ(served_on, model_id);
     EXPECT_EQ(ticks, 3);
+}
+
+TEST(event_loop_io, a_watched_udp_socket_is_served_its_datagrams_on_the_model_thread) {
+    steady_clock_source real;
+    event_loop loop(real);
+    const auto server = make_udp_socket(), client = make_udp_socket();
+    ASSERT_EQ(server->open("127.0.0.1", 0), "");
+    ASSERT_EQ(client->open("127.0.0.1", 0), "");
+    std::string got;
+    ASSERT_NE(loop.watch(server->descriptor(), true, false, [&](io_ready) {
+        std::string datagram;
+        while (const std::optional<udp_peer> sender = server->receive_from(datagram)) {
+            got += datagram;
+            server->send_to(*sender, "seen " + datagram);
+        }
+        if (got == "ab") loop.quit();
+    }), 0u);
+    std::thread model([&] { loop.run(); });
+    client->send_to({"127.0.0.1", server->port()}, "a");
+    client->send_to({"127.0.0.1", server->port()}, "b");
+    model.join();
+    EXPECT_EQ(got, "ab");
+    std::string answer;
+    pollfd watched{client->descriptor(), POLLIN, 0};
+    ASSERT_EQ(::poll(&watched, 1, 5000), 1);
+    ASSERT_TRUE(client->receive_from(answer));
+    EXPECT_EQ(answer, "seen a");
 }
 
 TEST_F(event_loop_test, call_again_serves_once_more_and_an_unwatched_descriptor_is_never_served) {
