@@ -16,11 +16,13 @@ lx200_settings read_lx200_settings(const ini_file& file) {
 } // namespace
 
 front_ends::front_ends(event_loop& loop, const ini_file& file, const configuration_settings& settings,
-                       comms_log& log, scope_teller& scope, const link_ports& ports, server_panels& panels)
+                       comms_log& log, scope_teller& teller, const link_ports& ports, server_panels& panels)
     : logger(log),
-      processor(settings, scope, logger, panels),
+      gate(logger),
+      scope(teller, loop.clock()),
+      processor(settings, teller, logger, panels, gate),
       lx200(read_lx200_settings(file)),
-      lx200_answers(processor, scope, panels, logger, loop.clock(), lx200),
+      lx200_answers(scope, gate, panels, lx200),
       panels_(panels),
       server_(loop, stream_limits{},
               {.request = [this](stream_client, const std::string& line) { return our_request(line); },
@@ -28,8 +30,8 @@ front_ends::front_ends(event_loop& loop, const ini_file& file, const configurati
                .notice = [this](const std::string& why) { logger.update_status_log(why, true); }}),
       lx200_server_(loop, lx200_answers, logger, ports) {
     // The panels command the scope until the network is switched on.
-    processor.client_playing = false;
-    processor.local_control = true;
+    gate.end_play();
+    gate.set_local_control(true);
     processor.last_result.reset();
     processor.factor = declination_factor{};
     logger.log_indent = 0;
@@ -50,13 +52,13 @@ void front_ends::save(ini_file& file) const { lx200.save(file); }
 void front_ends::set_remote(bool on) {
     panels_.enable_connect_group(!on);
     if (!on) {
-        processor.client_playing = false;
+        gate.end_play();
         stop_servers();
     } else {
         // Still under local control, so the disconnect passes the gate.
         panels_.disconnect_from_scope();
     }
-    processor.local_control = !on;
+    gate.set_local_control(!on);
 }
 
 void front_ends::start_servers() {

@@ -1,7 +1,7 @@
 // The program's front ends and what they share, in one owner made and wired
-// by the program object: the status log, the command processor (our
-// protocol, and the panels' local command path), our TCP server, and the
-// LX200 endpoint with its settings. The network panel and the start-up
+// by the program object: the status log, the control gate, the scope state,
+// the command processor (our protocol, and the panels' local command path),
+// our TCP server, and the LX200 endpoint with its settings. The network panel and the start-up
 // options switch them through front_end_switch; no front end lives in a window.
 #pragma once
 
@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "command_server/command_processor.h"
+#include "command_server/control_gate.h"
 #include "command_server/front_end_switch.h"
 #include "command_server/lx200_endpoint.h"
 #include "command_server/lx200_protocol.h"
 #include "command_server/lx200_settings.h"
+#include "command_server/scope_state.h"
 #include "command_server/server_panels.h"
 #include "command_server/status_logger.h"
 #include "command_server/stream_server.h"
@@ -33,7 +35,7 @@ public:
     // Everything given must outlive the front ends; their keys are read
     // from the file (server.ini) before any endpoint is made.
     front_ends(event_loop& loop, const ini_file& file, const configuration_settings& settings, comms_log& log,
-               scope_teller& scope, const link_ports& ports, server_panels& panels);
+               scope_teller& teller, const link_ports& ports, server_panels& panels);
     ~front_ends() override;
     front_ends(const front_ends&) = delete;
     front_ends& operator=(const front_ends&) = delete;
@@ -43,7 +45,7 @@ public:
 
     // ---- front_end_switch ----
     void set_remote(bool on) override;
-    bool remote() const override { return !processor.local_control; }
+    bool remote() const override { return !gate.local_control(); }
     tcp_server_settings& server_settings() override { return server_settings_; }
     void start_servers() override;
     void stop_servers() override;
@@ -71,9 +73,10 @@ public:
 
     // ---- what every front end shares ----
     status_logger logger;
+    // Who may command the scope, and what every front end but ours knows of it.
+    control_gate gate;
+    scope_state scope;
     command_processor processor;
-    // The scope state and the control gate join here, made before the
-    // endpoints that use them.
 
     // ---- the endpoints ----
     // The LX200 endpoint: its keys (section "lx200"), what it answers, and
