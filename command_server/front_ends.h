@@ -1,8 +1,9 @@
 // The program's front ends and what they share, in one owner made and wired
 // by the program object: the status log, the control gate, the scope state,
 // the command processor (our protocol, and the panels' local command path),
-// our TCP server, and the LX200 endpoint with its settings. The network panel and the start-up
-// options switch them through front_end_switch; no front end lives in a window.
+// our TCP server, and the LX200 endpoint with its settings. The network
+// panel and the start-up options switch them through front_end_switch; no
+// front end lives in a window.
 #pragma once
 
 #include <cstddef>

@@ -36,7 +36,7 @@ public:
     forms::edit min_timeout_edit{"min_timeout_edit", this};
     timer focus_timer{kit().loop(), "focus_timer"};
 
-    // The network panel's local command path, wired once both exist.
+    // The command processor's local command path, wired once both exist.
     wired_port<command_processor> network{"the focus panel's command path"};
 
     void flip_buttons(bool on);
