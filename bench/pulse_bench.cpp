@@ -102,9 +102,12 @@ struct bench {
             // PHD2's rhythm: poll until the pulse is over, then the next.
             while (guider.request("guiding") != "ok=(north_south=false,east_west=false)")
                 std::this_thread::sleep_for(milliseconds(5));
-            std::this_thread::sleep_for(milliseconds(30)); // the stop's bytes cross the line
-            const std::optional<double> l =
-                lateness(scope, before, north ? "Mn" : "Me", north ? "Qn" : "Qe", duration);
+            // The stop's bytes cross the line and the fake reads them.
+            std::optional<double> l;
+            for (int wait = 0; wait < 200 && !l; ++wait) {
+                l = lateness(scope, before, north ? "Mn" : "Me", north ? "Qn" : "Qe", duration);
+                if (!l) std::this_thread::sleep_for(milliseconds(10));
+            }
             if (l)
                 late.push_back(*l);
             else
@@ -142,9 +145,9 @@ int main(int argc, char** argv) {
     forms::toolkit& kit = program->kit();
     program->network->host_addresses = [] { return std::vector<std::string>{}; };
     program->network->refresh_ip_list();
-    program->network->listen_on("127.0.0.1", "0");
-    const std::vector<int> ports = program->network->server_ports();
-    const std::optional<int> lx200_port = program->network->lx200_port();
+    program->core->listen_on("127.0.0.1", 0);
+    const std::vector<int> ports = program->core->server_ports();
+    const std::optional<int> lx200_port = program->core->lx200_port();
     if (ports.empty() || !lx200_port) {
         std::fprintf(stderr, "pulse_bench: the servers did not start\n");
         return 1;
@@ -174,7 +177,7 @@ int main(int argc, char** argv) {
             if (keep) within = within && f.p99 < 10 && f.max < 25 && f.missing == 0;
         }
 
-    kit.loop().post([&] { program->network->kill(); });
+    kit.loop().post([&] { program->core->close(); });
     kit.loop().run_and_wait([] {});
     kit.loop().quit();
     model.join();

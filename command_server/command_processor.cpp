@@ -87,6 +87,7 @@ std::string command_processor::process_input(std::string* connection, std::uniqu
         explicit depth_guard(int& d) : depth(++d) {}
         ~depth_guard() { --depth; }
     } guard(depth_);
+    if (depth_ == 1) scope_ops_ = pulse_refusals_ = 0;
     op_result.reset();
     reply_text = "ok";
     reply_values_.clear();
@@ -143,6 +144,10 @@ bool command_processor::scope_op(const std::string& operation) {
     auto fresh = std::make_unique<tscope_object>();
     reply_text = scope_.tell(operation, *fresh);
     op_result = std::move(fresh);
+    if (depth_ == 1) {
+        ++scope_ops_;
+        if (reply_text == scope_teller::pulse_refusal) ++pulse_refusals_;
+    }
     return reply_text.starts_with("ok");
 }
 

@@ -44,6 +44,10 @@ public:
     // there is none, and hands over the request's result object.
     std::string process_input(std::string* connection, std::unique_ptr<tscope_object>& result);
     bool scope_op(const std::string& operation);
+    // Whether the last request's one scope operation was refused because it
+    // could outlast a guide pulse's deadline, before anything was sent: the
+    // request may be run again once the pulse's stop is out.
+    bool refused_for_pulse() const { return pulse_refusals_ == 1 && scope_ops_ == 1; }
     bool find_argument(std::string_view name, std::string& value) const;
     void add_reply_value(const std::string& name, const std::string& value, bool last);
     void get_info();
@@ -162,4 +166,7 @@ private:
     bool safety_stop_ = false;
     // Requests under way: more than one while a panel sends from inside one.
     int depth_ = 0;
+    // The scope operations of the request in hand, and those refused for a pulse.
+    int scope_ops_ = 0;
+    int pulse_refusals_ = 0;
 };

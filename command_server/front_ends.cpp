@@ -4,6 +4,7 @@
 #include "command_server/front_ends.h"
 
 #include "platform/local_time.h"
+#include "scope_link/scope_operations.h"
 
 namespace {
 
@@ -23,9 +24,10 @@ front_ends::front_ends(event_loop& loop, const ini_file& file, const configurati
       processor(settings, teller, logger, panels, gate),
       lx200(read_lx200_settings(file)),
       lx200_answers(scope, gate, panels, lx200),
+      teller_(teller),
       panels_(panels),
       server_(loop, stream_limits{},
-              {.request = [this](stream_client, const std::string& line) { return our_request(line); },
+              {.request = [this](stream_client client, const std::string& line) { return our_request_of(client, line); },
                .refused = [this](std::size_t refused) { refuse_client(refused); },
                .notice = [this](const std::string& why) { logger.update_status_log(why, true); }}),
       lx200_server_(loop, lx200_answers, logger, ports) {
@@ -113,6 +115,28 @@ void front_ends::refuse_client(std::size_t refused) {
     logger.update_status_log("Client refused : " + std::to_string(server_.limits().max_clients) +
                                  " clients connected already (" + std::to_string(refused) + " refused so far)",
                              true);
+}
+
+stream_answer front_ends::our_request_of(stream_client client, const std::string& line) {
+    stream_answer answer = our_request(line);
+    // Held rather than failed: a poll near a pulse's end waits a few tens of
+    // milliseconds for the line instead of answering "fail". The client's
+    // next requests wait behind it, in order.
+    const std::weak_ptr<bool> alive = alive_;
+    if (processor.refused_for_pulse() &&
+        teller_.after_next_stop([this, alive, client, line] {
+            if (!alive.expired()) run_held(client, line);
+        }))
+        return {.next = stream_answer::then::hold};
+    return answer;
+}
+
+void front_ends::run_held(stream_client client, const std::string& line) {
+    if (!server_.connected(client)) return;
+    const stream_answer answer = our_request_of(client, line);
+    if (answer.next == stream_answer::then::hold) return; // another pulse's deadline; it waits again
+    server_.send(client, answer.bytes);
+    server_.resume(client);
 }
 
 stream_answer front_ends::our_request(const std::string& line) {

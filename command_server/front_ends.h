@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -88,7 +89,14 @@ public:
 private:
     void start_lx200();
     void refuse_client(std::size_t refused);
+    // A request of ours refused because it could outlast a guide pulse's
+    // deadline waits, with its client, for the pulse's stop and runs then.
+    stream_answer our_request_of(stream_client client, const std::string& line);
+    void run_held(stream_client client, const std::string& line);
 
+    scope_teller& teller_;
+    // Tells the held requests' callbacks whether the front ends still exist.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     server_panels& panels_;
     tcp_server_settings server_settings_;
     stream_server server_;

@@ -49,9 +49,9 @@ void pulse_settings::save(ini_file& file) const {
     file.write_float(guiding_section, "guide_rate", guide_rate);
 }
 
-pulse_guide::pulse_guide(forms::event_loop& loop, scope_operations& scope, serial_link& link,
+pulse_guide::pulse_guide(event_loop& loop, scope_operations& scope, serial_link& link,
                          const link_ports& ports)
-    : scope_(scope), link_(link), ports_(ports), north_south_timer_(loop, "pulse_north_south"),
+    : loop_(loop), scope_(scope), link_(link), ports_(ports), north_south_timer_(loop, "pulse_north_south"),
       east_west_timer_(loop, "pulse_east_west") {
     north_south_timer_.on_timer = [this] { deadline_reached(0); };
     east_west_timer_.on_timer = [this] { deadline_reached(1); };
@@ -61,7 +61,7 @@ int pulse_guide::axis_of(sky_direction direction) {
     return direction == sky_direction::north || direction == sky_direction::south ? 0 : 1;
 }
 
-forms::timer& pulse_guide::timer_of(int axis) { return axis == 0 ? north_south_timer_ : east_west_timer_; }
+timer& pulse_guide::timer_of(int axis) { return axis == 0 ? north_south_timer_ : east_west_timer_; }
 
 pulses_under_way pulse_guide::pulsing() const { return {axes_[0].running, axes_[1].running}; }
 
@@ -116,9 +116,9 @@ pulse_outcome pulse_guide::pulse(sky_direction direction, int duration) {
         deadline -= link_.transit(stop ? stop->write.size() : 0);
     }
     axes_[axis] = {.running = true, .timed = timed, .direction = direction, .deadline = deadline};
-    forms::timer& timer = timer_of(axis);
-    timer.set_interval(int(std::max<long long>((deadline - link_.clock().now()).count(), 1)));
-    timer.start();
+    timer& stop_timer = timer_of(axis);
+    stop_timer.set_interval(int(std::max<long long>((deadline - link_.clock().now()).count(), 1)));
+    stop_timer.start();
     deadlines_changed();
     ports_.update_status_log("pulse " + name + " " + std::to_string(duration) + " ms" + (timed ? "" : " in the scope"));
     return {};
@@ -132,6 +132,7 @@ void pulse_guide::deadline_reached(int axis) {
         // The scope has ended it by itself.
         a.running = false;
         ports_.update_status_log(std::string("pulse ") + direction_name(a.direction) + " : ended in the scope");
+        release_waiting();
         return;
     }
     const milliseconds late = link_.clock().now() - a.deadline;
@@ -156,6 +157,19 @@ void pulse_guide::end(int axis, std::string_view why) {
     }
     ports_.update_status_log("pulse " + name + " : stopped (" + std::string(why) + ")");
     if (a.timed && !(axes_[1 - axis].running && axes_[1 - axis].timed)) restore_rate();
+    release_waiting();
+}
+
+void pulse_guide::release_waiting() {
+    // Posted, not run: a stop may be sent from inside another operation.
+    for (std::function<void()>& then : after_stop_) loop_.post(std::move(then));
+    after_stop_.clear();
+}
+
+bool pulse_guide::after_next_stop(std::function<void()> then) {
+    if (!pulsing().any()) return false;
+    after_stop_.push_back(std::move(then));
+    return true;
 }
 
 void pulse_guide::end_all(std::string_view why) {

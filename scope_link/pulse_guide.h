@@ -8,11 +8,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "forms/timer.h"
+#include "loop/timer.h"
 #include "platform/clock.h"
 
 class ini_file;
@@ -69,7 +71,7 @@ public:
     static constexpr int max_duration = 10000; // ms
 
     // All must outlive the service.
-    pulse_guide(forms::event_loop& loop, scope_operations& scope, serial_link& link, const link_ports& ports);
+    pulse_guide(event_loop& loop, scope_operations& scope, serial_link& link, const link_ports& ports);
 
     // Starts a pulse of `duration` ms; 0 does nothing and succeeds.
     pulse_outcome pulse(sky_direction direction, int duration);
@@ -88,6 +90,10 @@ public:
     verdict may_start(std::string_view operation, milliseconds serial_time);
     // After the operation: what it tells of gotos and chosen rates.
     void finished(std::string_view operation, bool ok, bool moving);
+
+    // Posts `then` to the event loop once the next stop of a pulse has been
+    // sent (a request that waited for the line); false when no pulse runs.
+    bool after_next_stop(std::function<void()> then);
 
     // Ends every pulse now, with its stop sent (before the link closes).
     void end_all(std::string_view why);
@@ -109,7 +115,7 @@ private:
     };
 
     static int axis_of(sky_direction direction);
-    forms::timer& timer_of(int axis);
+    timer& timer_of(int axis);
     // The link's reads end by the earliest deadline.
     void deadlines_changed();
     // Sends the stop of the axis's pulse now; the rate chosen before is set
@@ -117,18 +123,21 @@ private:
     void end(int axis, std::string_view why);
     void deadline_reached(int axis);
     void restore_rate();
+    void release_waiting();
     // One command of the table, sent as its own operation, never refused.
     bool send(const std::string& operation);
     pulse_outcome refuse(pulse_refusal why, const std::string& reason) const;
 
+    event_loop& loop_;
     scope_operations& scope_;
     serial_link& link_;
     const link_ports& ports_;
     std::array<axis_pulse, 2> axes_{};
-    forms::timer north_south_timer_;
-    forms::timer east_west_timer_;
+    timer north_south_timer_;
+    timer east_west_timer_;
     // A goto was accepted and the scope has not yet been seen at rest.
     bool slewing_ = false;
     // The speed operation ("speed_move") a panel or client chose last.
     std::optional<std::string> chosen_rate_;
+    std::vector<std::function<void()>> after_stop_;
 };

@@ -62,7 +62,7 @@ std::string scope_operations::tell_as(std::string_view operation, tscope_object&
                 return "ok";
             }
             update_status_log(parsed.name + " : not started, it could outlast a pulse's deadline");
-            return "fail : pulse guiding";
+            return std::string(pulse_refusal);
         }
     }
     operation_state op;

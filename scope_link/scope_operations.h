@@ -4,9 +4,11 @@
 // through the link and decodes the answers into a new result object.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "scope_link/command_table.h"
 #include "scope_link/link_ports.h"
@@ -38,6 +40,14 @@ public:
     virtual std::string last_answer() const = 0;
     // The axes on which a pulse runs now (the operation "pulse_guide").
     virtual pulses_under_way pulsing() const { return {}; }
+    // What tell answers for an operation that could outlast a pulse's deadline.
+    static constexpr std::string_view pulse_refusal = "fail : pulse guiding";
+    // Runs `then` on the event loop once the next pulse's stop has been
+    // sent; false, doing nothing, when no pulse runs.
+    virtual bool after_next_stop(std::function<void()> then) {
+        (void)then;
+        return false;
+    }
 
 protected:
     ~scope_teller() = default;
@@ -58,6 +68,9 @@ public:
     // Once, by the comms panel that owns both.
     void set_pulses(pulse_guide& pulses) { pulses_ = &pulses; }
     pulses_under_way pulsing() const override { return pulses_ ? pulses_->pulsing() : pulses_under_way{}; }
+    bool after_next_stop(std::function<void()> then) override {
+        return pulses_ && pulses_->after_next_stop(std::move(then));
+    }
     // The longest the operation may keep the serial line busy.
     milliseconds serial_time(std::string_view operation) const;
     bool connect_to_scope();

@@ -43,7 +43,7 @@ struct pulse_guide_test : paced_lx200, network_fixture {
         serve();
         port = listen();
         ASSERT_GT(port, 0);
-        lx200_port = on_model([this] { return network->lx200_port().value_or(-1); });
+        lx200_port = on_model([this] { return core->lx200_port().value_or(-1); });
         ASSERT_GT(lx200_port, 0);
     }
 
@@ -140,12 +140,14 @@ TEST_F(pulse_guide_test, each_direction_sends_its_commands_in_both_ways) {
 
 // Four LX200 programs poll the position (answered from the shared reading
 // while a pulse runs) and four of our clients read it from the scope each
-// time (refused when a read could outlast a deadline): every stop comes,
-// after its move, and close to its time.
+// time (held until the stop when a read could outlast a deadline): every
+// stop comes, after its move, and close to its time, and every poll is
+// answered.
 TEST_F(pulse_guide_test, the_stop_is_on_time_while_clients_poll) {
     auto client = player();
     std::atomic<bool> polling{true};
     std::atomic<int> answered{0};
+    std::atomic<int> failed{0};
     std::vector<std::thread> pollers;
     for (int i = 0; i < 4; ++i) {
         pollers.emplace_back([&] {
@@ -159,8 +161,7 @@ TEST_F(pulse_guide_test, the_stop_is_on_time_while_clients_poll) {
         pollers.emplace_back([&] {
             tcp_test_client ours(port);
             while (polling) {
-                const std::string reply = ours.request("get_ra_dec");
-                if (reply.starts_with("ok=")) ++answered;
+                (ours.request("get_ra_dec").starts_with("ok=") ? answered : failed)++;
                 std::this_thread::sleep_for(50ms);
             }
         });
@@ -182,6 +183,7 @@ TEST_F(pulse_guide_test, the_stop_is_on_time_while_clients_poll) {
     polling = false;
     for (std::thread& t : pollers) t.join();
     EXPECT_GT(answered.load(), 8);
+    EXPECT_EQ(failed.load(), 0);
 }
 
 TEST_F(pulse_guide_test, two_axes_pulse_at_once_and_a_second_pulse_on_one_is_refused) {

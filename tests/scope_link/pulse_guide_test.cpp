@@ -2,7 +2,7 @@
 // baud: what each pulse sends, its stop at the deadline from the loop's
 // timer, and the rule that no operation starts that could still be on the
 // line at a timed pulse's deadline.
-#include "forms/event_loop.h"
+#include "loop/event_loop.h"
 #include "scope_link/pulse_guide.h"
 #include "tests/scope_link/link_fixture.h"
 
@@ -16,7 +16,7 @@
 namespace {
 
 struct pulse_test : link_fixture {
-    forms::event_loop loop{clock};
+    event_loop loop{clock};
     std::unique_ptr<pulse_guide> pulses;
     // Each command written, with the time it was written.
     std::vector<std::pair<long long, std::string>> sent;
