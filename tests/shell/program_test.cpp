@@ -65,7 +65,7 @@ TEST_F(program_test, a_fresh_start_shows_the_default_pages_and_saves_every_secti
     EXPECT_TRUE(program->request_close());
     EXPECT_TRUE(program->ended());
     EXPECT_EQ(sections(), (std::vector<std::string>{
-                              "[network]", "[control]", "[focus]", "[info]", "[comms]", "[config]",
+                              "[network]", "[control]", "[focus]", "[info]", "[comms]", "[guiding]", "[config]",
                               "[observer]", "[tracking]", "[search]", "[sun]", "[moon]", "[planets]",
                               "[catalogs]", "[about]", "[main]", "[panel_1]", "[panel_2]",
                               "[panel_3]", "[serial_devices]", "[lx200]"}));
@@ -204,7 +204,7 @@ TEST_F(program_test, a_save_that_fails_part_way_leaves_the_old_settings_file_who
     EXPECT_EQ(dir.names(), std::vector<std::string>{"server.ini"});
 
     EXPECT_TRUE(program->request_close());
-    EXPECT_EQ(sections().size(), 20u);
+    EXPECT_EQ(sections().size(), 21u);
     EXPECT_EQ(ini_file(dir.file("server.ini")).read_integer("config", "scope_type", 0), 2);
 }
 
