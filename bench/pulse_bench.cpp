@@ -108,6 +108,7 @@ struct bench {
                 l = lateness(scope, before, north ? "Mn" : "Me", north ? "Qn" : "Qe", duration);
                 if (!l) std::this_thread::sleep_for(milliseconds(10));
             }
+            if (l && std::getenv("PULSE_BENCH_EACH")) std::printf("  %s %d ms: %.1f\n", direction.c_str(), duration, *l);
             if (l)
                 late.push_back(*l);
             else
