@@ -7,6 +7,8 @@
 // way the server keeps deadlines, then the naive way (every operation
 // starts whatever the deadline, so the stop waits for a poll on the line).
 // Target: kept deadlines under load, p99 under 10 ms and max under 25 ms.
+// The model thread and the fake's thread run at a real-time priority where
+// the system allows it, so that other programs' load stays out of the figures.
 //   pulse_bench [PULSES]
 #include <algorithm>
 #include <atomic>
@@ -25,6 +27,8 @@
 #include "tests/fixtures/fake_lx200.h"
 #include "tests/fixtures/tcp_test_client.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <stdlib.h>
 
 namespace {
@@ -126,6 +130,16 @@ struct bench {
     }
 };
 
+// The program's model thread and the fake scope's thread run first among
+// the machine's threads (both sleep in their pollers between events), so
+// that other programs' builds do not stand in for what is measured. Where
+// the system refuses, the figures carry the machine's load too.
+bool run_first(std::thread::native_handle_type thread) {
+    sched_param priority{};
+    priority.sched_priority = 10;
+    return ::pthread_setschedparam(thread, SCHED_FIFO, &priority) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -154,6 +168,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::thread model([&] { kit.loop().run(); });
+    const bool first = run_first(model.native_handle()) && run_first(scope.thread_handle());
     {
         tcp_test_client setup(ports.front());
         setup.request("play");
@@ -164,7 +179,8 @@ int main(int argc, char** argv) {
     }
 
     bench b{scope, *program, ports.front(), *lx200_port};
-    std::printf("%d pulses of 50-1000 ms per series; stop lateness at the scope in ms\n", pulses);
+    std::printf("%d pulses of 50-1000 ms per series; stop lateness at the scope in ms%s\n", pulses,
+                first ? "" : " (no real-time priority: the machine's load is in the figures)");
     std::printf("%-28s %8s %8s %8s %8s %8s %14s\n", "series", "p50", "p99", "max", "min", "missing",
                 "our polls ok/failed");
     bool within = true;
