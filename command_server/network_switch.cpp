@@ -40,6 +40,7 @@ void Tscope_network::edit_portChange() {
 }
 
 void Tscope_network::start_server() {
+    server_start_error_.clear();
     try {
         std::vector<tcp_binding> bindings;
         std::vector<std::string> bound;
@@ -56,16 +57,18 @@ void Tscope_network::start_server() {
         logger.update_status_log(server_.active() ? "Server running" : "Server stopped", true);
         start_lx200();
     } catch (const std::exception& error) {
-        logger.update_status_log("Server not started : " + std::string(error.what()), true);
+        server_start_error_ = error.what();
+        logger.update_status_log("Server not started : " + server_start_error_, true);
     }
 }
 
 void Tscope_network::start_lx200() {
     lx200_server_.stop();
+    lx200_start_error_.clear();
     if (lx200_option_)
-        lx200_server_.start(lx200_option_->first, lx200_option_->second);
+        lx200_start_error_ = lx200_server_.start(lx200_option_->first, lx200_option_->second);
     else if (lx200.enabled)
-        lx200_server_.start(lx200.address, lx200.port);
+        lx200_start_error_ = lx200_server_.start(lx200.address, lx200.port);
 }
 
 std::optional<int> Tscope_network::lx200_port() const {

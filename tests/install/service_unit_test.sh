@@ -23,7 +23,8 @@ if [ -n "$output" ]; then
   exit 1
 fi
 
-# The rating of a unit file needs systemd 250 or later (--offline).
-rating=$(systemd-analyze security --offline=true --threshold=3 "$unit" 2>&1) \
+# The rating of a unit file needs systemd 250 or later (--offline). The
+# threshold counts tenths and passes a rating at or below it: 29 is under 3.
+rating=$(systemd-analyze security --offline=true --threshold=29 "$unit" 2>&1) \
   || { echo "$rating"; echo "FAIL: the unit's exposure rates 3 or more"; exit 1; }
 echo "systemd-analyze verify: the unit passes; security: ${rating##*$'\n'}"
