@@ -3,10 +3,12 @@
 // the desktop's windows otherwise, which the view module loaded only then
 // shows), and turns SIGINT and SIGTERM into the main window's close request.
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <fcntl.h>
 #include <pthread.h>
 #include <string>
 #include <thread>
@@ -80,10 +82,12 @@ private:
 // program_dir that name them.
 void list_ports(const std::string& program_dir) {
     const std::string path = program_dir + "server.ini";
-    std::error_code error;
     serial_port_map keys;
-    keys.load(ini_file(path));
-    std::cout << serial_port_report(list_serial_devices(), keys, path, std::filesystem::exists(path, error));
+    int error = 0;
+    if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) ::close(fd);
+    else error = errno;
+    if (error == 0) keys.load(ini_file(path));
+    std::cout << serial_port_report(list_serial_devices(), keys, path, error);
 }
 
 } // namespace

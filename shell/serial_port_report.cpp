@@ -32,7 +32,7 @@ std::string who_may_open(int error) {
 } // namespace
 
 std::string serial_port_report(const std::vector<present_serial_device>& devices, const serial_port_map& keys,
-                               const std::string& ini_path, bool ini_found) {
+                               const std::string& ini_path, int ini_error) {
     std::string report;
     if (devices.empty()) {
         report += "No serial device is present (none in /dev/serial/by-id/, no ttyS, ttyUSB, ttyACM, ttyAMA or "
@@ -46,9 +46,14 @@ std::string serial_port_report(const std::vector<present_serial_device>& devices
         if (!named.empty()) report += "; " + named + " of server.ini";
         report += "\n";
     }
-    report += ini_found ? "COM keys from " + ini_path + " (section serial_devices)\n"
-                        : "No " + ini_path + " yet: COM1 ... COM8 are /dev/ttyS0 ... /dev/ttyS7 until the section "
-                              "serial_devices says otherwise\n";
+    if (ini_error == 0)
+        report += "COM keys from " + ini_path + " (section serial_devices)\n";
+    else if (ini_error == ENOENT)
+        report += "No " + ini_path + " yet: COM1 ... COM8 are /dev/ttyS0 ... /dev/ttyS7 until the section "
+                  "serial_devices says otherwise\n";
+    else
+        report += "The COM keys are not shown: " + ini_path + " cannot be read (" +
+                  std::system_category().message(ini_error) + "); the service's keys need sudo\n";
     if (!devices.empty() && !devices.front().points_to.empty())
         report += "Point COM1 at a name under /dev/serial/by-id/: it stays the same when the adapter is replugged\n";
     return report;

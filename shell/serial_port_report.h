@@ -11,6 +11,7 @@
 
 class serial_port_map;
 
-// `ini_path` is the server.ini the keys came from; `ini_found` whether it is there.
+// `ini_path` is the server.ini the keys came from; `ini_error` is 0 when it
+// was read, ENOENT when it is not there, else the errno why it could not be.
 std::string serial_port_report(const std::vector<present_serial_device>& devices, const serial_port_map& keys,
-                               const std::string& ini_path, bool ini_found);
+                               const std::string& ini_path, int ini_error);

@@ -1,6 +1,7 @@
 // orb_server --list-ports: the serial devices present, by-id names first
 // with what they point to, whether this user may open each, and the COM
 // keys of server.ini that name them. On a device tree of the test's own.
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -39,7 +40,7 @@ TEST(list_ports, by_id_names_first_then_the_devices_with_who_may_open_them_and_t
     std::string report;
     {
         const without_permission_override as_a_user;
-        report = serial_port_report(list_serial_devices(dev, sys), keys, root.file("server.ini"), true);
+        report = serial_port_report(list_serial_devices(dev, sys), keys, root.file("server.ini"), 0);
     }
     const std::string may = "\n    this user may open it";
     EXPECT_EQ(report, by_id + " -> " + dev + "ttyUSB0" + may + "; COM1 of server.ini\n" +
@@ -52,10 +53,16 @@ TEST(list_ports, by_id_names_first_then_the_devices_with_who_may_open_them_and_t
                           "Point COM1 at a name under /dev/serial/by-id/: it stays the same when the adapter is "
                           "replugged\n");
 
-    const std::string none = serial_port_report({}, serial_port_map(), root.file("nothing/server.ini"), false);
+    const std::string none = serial_port_report({}, serial_port_map(), root.file("nothing/server.ini"), ENOENT);
     EXPECT_TRUE(none.starts_with("No serial device is present")) << none;
     EXPECT_NE(none.find("No " + root.file("nothing/server.ini") + " yet: COM1 ... COM8 are /dev/ttyS0"),
               std::string::npos);
+    // The service's folder, read by a user outside its group.
+    const std::string unread = serial_port_report({}, serial_port_map(), "/var/lib/orb-server/server.ini", EACCES);
+    EXPECT_NE(unread.find("The COM keys are not shown: /var/lib/orb-server/server.ini cannot be read (Permission "
+                          "denied); the service's keys need sudo"),
+              std::string::npos)
+        << unread;
 }
 
 TEST(list_ports, the_program_lists_them_and_exits_0_without_touching_its_folder) {
