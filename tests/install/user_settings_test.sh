@@ -7,19 +7,12 @@
 # Usage: user_settings_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
-work=$(mktemp -d)
-server_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill -KILL "$server_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/staged_install.bash"
 
+# The user must reach the program in the work folder.
 chmod 755 "$work"
 prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" --component server >"$work/install.log" \
-  || { cat "$work/install.log"; fail "cmake --install"; }
+stage_install "$prefix" --component server
 installed=$(ls "$prefix/bin")
 
 home=$work/home
@@ -39,12 +32,8 @@ run_and_stop() {
   env -i PATH=/usr/bin:/bin HOME="$home" ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" "$@" \
     "${as_user[@]}" "$prefix/bin/orb_server" --headless >"$work/server.log" 2>&1 &
   server_pid=$!
-  for _ in $(seq 100); do
-    grep -q "running headless" "$work/server.log" && break
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  grep -qF "running headless in $expected" "$work/server.log" || { cat "$work/server.log"; fail "not running in $expected"; }
+  wait_for_output "$work/server.log" "running headless in $expected" \
+    || { cat "$work/server.log"; fail "not running in $expected"; }
   kill -TERM "$server_pid"
   local status=0
   wait "$server_pid" || status=$?
