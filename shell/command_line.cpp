@@ -98,7 +98,7 @@ command_line parse_command_line(const std::vector<std::string>& arguments, const
 }
 
 std::string usage_text() {
-    // One line per option, its text from column 22.
+    // One line per option, the texts in one column.
     const auto line = [](std::string option, std::string_view what) {
         option.resize(std::max<std::size_t>(option.size() + 2, 20), ' ');
         return "  " + option + std::string(what) + "\n";
