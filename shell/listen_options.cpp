@@ -6,10 +6,10 @@ namespace {
 
 const listen_option options[] = {
     {"--listen", &server_options::listen, "enable the network and serve TCP clients there (as 127.0.0.1:8383)",
-     [](const orb_program& program) { return program.network->server_start_error(); }},
+     [](const orb_program& program) { return program.core->server_start_error(); }},
     {"--lx200", &server_options::lx200,
      "also serve planetarium programs (LX200, SkySafari's port 4030) while the network is on",
-     [](const orb_program& program) { return program.network->lx200_start_error(); }},
+     [](const orb_program& program) { return program.core->lx200_start_error(); }},
 };
 
 } // namespace

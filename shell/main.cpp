@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
         program.kit().notifications().write_line = say;
         // The log's text is 8-bit, the telescope's degree byte among it; the
         // console (and so the journal) gets UTF-8.
-        program.network->logger.add_display(
+        program.core->logger.add_display(
             [&console](const std::string& line) { console.write_line(utf8_from_program_text(line)); });
         say("orb_server: running headless in " + parsed.program_dir);
     } else {
@@ -153,8 +153,8 @@ int main(int argc, char** argv) {
     signal_watch watch(program);
     program.start();
     // The LX200 place first: it is served as soon as the network is on.
-    if (parsed.lx200) program.network->serve_lx200_on(parsed.lx200->address, parsed.lx200->port);
-    if (parsed.listen) program.network->listen_on(parsed.listen->address, std::to_string(parsed.listen->port));
+    if (parsed.lx200) program.core->serve_lx200_on(parsed.lx200->address, parsed.lx200->port);
+    if (parsed.listen) program.core->listen_on(parsed.listen->address, parsed.listen->port);
     // A place asked for on the command line that cannot be had ends the
     // run, so that a service manager sees the failure (and may try again).
     if (const std::string failure = listen_failure(parsed, program); !failure.empty()) {
