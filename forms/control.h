@@ -179,6 +179,10 @@ public:
     void repaint() { changed(change::repaint); }
     // Whether a click gives it the keyboard focus (runs on_exit/on_enter).
     virtual bool takes_focus() const { return false; }
+    // The user has finished typing into it: Enter, the focus left it, or
+    // input went to another control or window. An edit applies the write
+    // its change handler made meanwhile (see edit).
+    virtual void end_typing() {}
 
     // ---- events the kinds share (which kinds raise them is in their header) ----
     std::function<void()> on_click;
