@@ -31,12 +31,12 @@ orb_program::orb_program(const program_clock& clock, std::string program_dir)
     // through the processor.
     comms->ports.wire(network->processor, panel_ports_);
     network->lx200_answers.version = program_version();
-    panel_peers_.wire(network->processor, *control, *info, *search);
+    tracking = std::make_unique<Tscope_tracking>(kit_, *main_window);
+    panel_peers_.wire(network->processor, *control, *focus, *info, *search, *tracking);
     // The network panel's creation ends with a fresh search, which reads the
     // search panel's edits (a substitute written there runs its handler,
     // which sends through the processor): so once everything is wired.
     network->processor.reset_search_state();
-    tracking = std::make_unique<Tscope_tracking>(kit_, *main_window);
     // Panels made before the windows they call.
     config->network.wire(network->processor);
     config->comms.wire(*comms);
