@@ -57,7 +57,7 @@ Tscope_network::~Tscope_network() { server_.stop(); }
 void Tscope_network::build_window() {
     network_panel.set_fills_parent(true);
     ip_address_label.set_caption("Choose IP address");
-    ip_address_label.set_bounds({8, 8, 89, 13});
+    ip_address_label.set_bounds({8, 8, 94, 13});
     ip_combo.set_bounds({104, 4, 153, 21});
     ip_combo.set_editable(true);
     ip_combo.on_change = [this] { ip_comboChange(); };

@@ -57,9 +57,10 @@ inline constexpr colour grey = colour::rgb(128, 128, 128);
 } // namespace colours
 
 struct font {
-    std::string name; // empty: the toolkit's default face
-    int size = 0;     // points; 0: the default size
+    std::string name{}; // empty: the toolkit's default face
+    int size = 0;       // points; 0: the default size
     bool bold = false;
+    forms::colour colour{}; // of the text; the theme's unless set
     friend bool operator==(const font&, const font&) = default;
 };
 
@@ -159,6 +160,9 @@ public:
     const forms::font& font() const { return font_; }
     void set_font(forms::font font);
     void set_font_bold(bool bold);
+    void set_font_colour(forms::colour colour);
+    // The control's own colour (behind a label's text, an edit's text area, a
+    // shape's fill); the text's colour is its font's.
     const forms::colour& colour() const { return colour_; }
     void set_colour(forms::colour colour);
     const std::string& hint() const { return hint_; }

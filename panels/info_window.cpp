@@ -33,11 +33,11 @@ Tscope_info::Tscope_info(forms::toolkit& kit, panel_host& host, const panel_peer
 void Tscope_info::build_window() {
     coord_box.set_caption("Coordinates");
     coord_box.set_bounds({4, 4, 248, 192});
-    place(hours_label, "Hours", {96, 14, 40, 13});
-    place(ra_minutes_label, "Minutes", {144, 14, 40, 13});
+    place(hours_label, "Hours", {96, 14, 44, 13});
+    place(ra_minutes_label, "Minutes", {144, 14, 44, 13});
     place(ra_seconds_label, "Seconds", {192, 14, 44, 13});
-    place(degrees_label, "Degrees", {96, 52, 40, 13});
-    place(minutes_label, "Minutes", {144, 52, 40, 13});
+    place(degrees_label, "Degrees", {96, 52, 44, 13});
+    place(minutes_label, "Minutes", {144, 52, 44, 13});
     place(seconds_label, "Seconds", {192, 52, 44, 13});
     struct row {
         forms::label& label;
@@ -58,11 +58,11 @@ void Tscope_info::build_window() {
         r.minutes.set_bounds({144, r.top, 44, 21});
         r.seconds.set_bounds({192, r.top, 44, 21});
     }
-    place(refresh_rate_label, "Refresh Rate", {8, 142, 64, 13});
+    place(refresh_rate_label, "Refresh Rate", {6, 142, 68, 13});
     refresh_rate_edit.set_text("30000");
     refresh_rate_edit.set_bounds({76, 138, 52, 21});
     refresh_rate_edit.on_change = [this] { refresh_rate_editChange(); };
-    place(msecs_label, "Msecs", {132, 142, 30, 13});
+    place(msecs_label, "Msecs", {132, 142, 36, 13});
     timer_button.set_caption("Start");
     timer_button.set_bounds({176, 136, 60, 25});
     timer_button.on_click = [this] { timer_buttonClick(); };

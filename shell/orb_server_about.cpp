@@ -12,7 +12,7 @@ Tscope_about::Tscope_about(forms::toolkit& kit, panel_host& host)
     arms_image.set_picture("ORB_ARMS");
     arms_image.set_bounds({295, 8, 32, 32});
 
-    const forms::font heading{"Monospace", 9, true};
+    const forms::font heading{.name = "Monospace", .size = 9, .bold = true};
     struct line {
         forms::label& label;
         std::string text;
@@ -31,8 +31,7 @@ Tscope_about::Tscope_about(forms::toolkit& kit, panel_host& host)
         top += 16;
     }
 
-    // The view paints a label's colour behind its text, so the headings
-    // stand apart by their place rather than in grey.
+    // The two headings in grey text, each above the name it credits.
     struct credit {
         forms::label& label;
         const char* text;
@@ -51,5 +50,7 @@ Tscope_about::Tscope_about(forms::toolkit& kit, panel_host& host)
         c.label.set_bounds({c.left, top, 320 - c.left, 13});
         top += 15;
     }
+    for (forms::label* heading : {&message_label_1, &message_label_2})
+        heading->set_font_colour(forms::colours::grey);
     load_settings();
 }

@@ -33,7 +33,7 @@ Tscope_catalogs::Tscope_catalogs(forms::toolkit& kit, panel_host& host)
     dec_edit.set_bounds({110, 34, 60, 21});
     magnitude_edit.set_bounds({176, 34, 56, 21});
     goto_button.set_caption("GOTO");
-    goto_button.set_font({"", 14, true});
+    goto_button.set_font({.size = 14, .bold = true});
     goto_button.set_bounds({12, 62, 221, 41});
     load_settings();
 }

@@ -55,7 +55,7 @@ void Tscope_observer::build_window() {
     for (int i = 0; i < 3; ++i) {
         headings[i]->set_caption(heading_texts[i]);
         headings[i]->set_font_bold(true);
-        headings[i]->set_bounds({columns[i], 8, 56, 13});
+        headings[i]->set_bounds({columns[i], 8, 54, 13});
     }
     latitude_label.set_caption("Latitude : ");
     latitude_label.set_bounds({8, 28, 76, 13});
@@ -66,10 +66,11 @@ void Tscope_observer::build_window() {
     hours_label.set_caption("Hours");
     hours_label.set_bounds({148, 96, 40, 13});
 
+    // Each column's box and spin end clear of the group's right edge.
     const auto place = [](forms::edit& box, forms::up_down& spin, int left, int top, int min, int max) {
-        box.set_bounds({left, top, 41, 21});
+        box.set_bounds({left, top, 39, 21});
         box.set_text("0");
-        spin.set_bounds({left + 41, top, 15, 21});
+        spin.set_bounds({left + 39, top, 15, 21});
         spin.set_range(min, max);
         spin.set_wraps(true);
         spin.set_associate(&box);
