@@ -30,7 +30,13 @@ void place_spin(forms::up_down& spin, forms::edit& edit, forms::rect edit_bounds
 
 Tscope_control::Tscope_control(forms::toolkit& kit, panel_host& host, const panel_peers& peers,
                                tscope_object& scope_object)
-    : panel_window(kit, host, {"scope_control", "ORB Slew control", "control", "Control", 312, 304}),
+    : panel_window(kit, host,
+                   {.form_name = "scope_control",
+                    .caption = "ORB Slew control",
+                    .section = "control",
+                    .help_keyword = "Control",
+                    .client_width = 312,
+                    .client_height = 304}),
       peers_(peers),
       scope_object_(scope_object) {
     build_window();

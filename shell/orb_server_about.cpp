@@ -5,7 +5,12 @@
 std::string program_version() { return orb_version; }
 
 Tscope_about::Tscope_about(forms::toolkit& kit, panel_host& host)
-    : panel_window(kit, host, {"scope_about", "ORB Server About", "about", "", 335, 157}) {
+    : panel_window(kit, host,
+                   {.form_name = "scope_about",
+                    .caption = "ORB Server About",
+                    .section = "about",
+                    .client_width = 335,
+                    .client_height = 157}) {
     about_panel.set_fills_parent(true);
     about_icon.set_picture("ORB_ICON");
     about_icon.set_bounds({8, 8, 32, 32});

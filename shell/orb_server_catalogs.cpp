@@ -1,7 +1,12 @@
 #include "shell/orb_server_catalogs.h"
 
 Tscope_catalogs::Tscope_catalogs(forms::toolkit& kit, panel_host& host)
-    : panel_window(kit, host, {"scope_catalogs", "ORB Catalogs panel", "catalogs", "", 248, 200}) {
+    : panel_window(kit, host,
+                   {.form_name = "scope_catalogs",
+                    .caption = "ORB Catalogs panel",
+                    .section = "catalogs",
+                    .client_width = 248,
+                    .client_height = 200}) {
     catalogs_panel.set_fills_parent(true);
     catalogs_group.set_caption("Catalogs Group");
     catalogs_group.set_bounds({4, 4, 240, 77});

@@ -13,17 +13,6 @@ namespace {
 
 constexpr const char* observer_section = "observer";
 
-panel_description observer_description() {
-    panel_description d;
-    d.form_name = "scope_observer";
-    d.caption = "ORB Location panel";
-    d.section = observer_section;
-    d.help_keyword = "Location";
-    d.client_width = 257;
-    d.client_height = 121;
-    return d;
-}
-
 std::int32_t integer_or_zero(const std::string& text) {
     const std::optional<std::int32_t> read = read_integer(text);
     return read ? *read : 0;
@@ -32,7 +21,13 @@ std::int32_t integer_or_zero(const std::string& text) {
 } // namespace
 
 Tscope_observer::Tscope_observer(forms::toolkit& kit, panel_host& host)
-    : panel_window(kit, host, observer_description()),
+    : panel_window(kit, host,
+                   {.form_name = "scope_observer",
+                    .caption = "ORB Location panel",
+                    .section = observer_section,
+                    .help_keyword = "Location",
+                    .client_width = 257,
+                    .client_height = 121}),
       latitude_row_{{&latitude_degrees_edit, &latitude_minutes_edit, &latitude_seconds_edit},
                     {&latitude_degrees_up_down, &latitude_minutes_up_down, &latitude_seconds_up_down},
                     &latitude_working_, 90, &latitude},
