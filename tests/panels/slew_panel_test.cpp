@@ -231,14 +231,14 @@ TEST_F(slew_panel, connect_hands_the_capabilities_over_and_switches_the_focus_an
         SCOPED_TRACE(std::to_string(c.can_focus) + std::to_string(c.can_track) + std::to_string(c.local));
         focus.can_focus = c.can_focus;
         tracking.can_track = c.can_track;
-        processor->local_control = c.local;
+        program->core->gate.set_local_control(c.local);
         control->change_panel(true);
         EXPECT_EQ(focus_on(), c.focus_on);
         EXPECT_EQ(tracking_on(), c.tracking_on);
         control->change_panel(false);
         EXPECT_FALSE(focus_on() || tracking_on());
     }
-    processor->local_control = true;
+    program->core->gate.set_local_control(true);
     focus.can_focus = tracking.can_track = true;
     control->change_panel(true);
     control->disconnect_from_scope_click();

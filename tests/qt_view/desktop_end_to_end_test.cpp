@@ -42,7 +42,7 @@ struct desktop_end_to_end : ::testing::Test {
             for (panel_window* p : std::initializer_list<panel_window*>{
                      program->control.get(), program->focus.get(), program->tracking.get(), program->search.get()})
                 p->show();
-            program->network->logger.message_logging = true;
+            program->core->logger.message_logging = true;
         });
     }
     void TearDown() override { desktop.stop(); }
