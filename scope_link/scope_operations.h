@@ -103,6 +103,7 @@ private:
     bool get_argument(const operation_state& op, std::string_view key, std::string& value) const;
     void focus(operation_state& op);
     void pulse(operation_state& op);
+    void stop_focus_run();
     bool scope_enabled() const;
 
     const link_ports& ports_;
