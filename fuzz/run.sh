@@ -31,5 +31,9 @@ for target in $targets; do
   cp -n "$here/seeds/$target"/* "corpus/$target/" 2>/dev/null || true
   dict=""
   [ -f "$here/$target.dict" ] && dict="-dict=$here/$target.dict"
-  "./fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=5 $dict "$@" "corpus/$target"
+  # A request input runs a whole program's processor line by line: kept to
+  # a few lines (a line is at most 240 characters), it runs fast enough.
+  max_len=4096
+  [ "$target" = request ] && max_len=512
+  "./fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=$max_len -timeout=5 $dict "$@" "corpus/$target"
 done
