@@ -77,7 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The program's value did not change, so an edit of a key the file did
     // not hold is kept; else the value goes in as written: up to its first
     // line break, without the blanks around it, at most as long as a string.
-    const bool clash = same_name(section, "fuzz") && same_name(key, "key");
+    // The program writes only plain names of its own; a name of the input
+    // that is not plain ("[fuzz]" as a key makes a line that reads as a
+    // section header) may hide the key, and so may the same name.
+    const auto plain = [](std::string_view name) {
+        return !name.empty() && trim(name) == name && name.find_first_of("[]=;\r\n") == std::string_view::npos;
+    };
+    const bool clash = !plain(section) || !plain(key) || (same_name(section, "fuzz") && same_name(key, "key"));
     const std::string expected = edited ? std::string("edited")
                                            : std::string(trim(value.substr(0, value.find_first_of("\r\n")))
                                                              .substr(0, ini_file::max_string_length));
