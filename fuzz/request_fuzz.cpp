@@ -54,9 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // First byte: bit 7 sets the network on with a client that sent "play"
     // (else the panels have local control); the rest, the size of each read.
     const std::size_t read_size = 1 + (data[0] & 0x7f);
-    command_processor& processor = program().network->processor;
-    processor.local_control = (data[0] & 0x80) == 0;
-    processor.client_playing = !processor.local_control;
+    Tscope_network& network = *program().network;
+    command_processor& processor = network.processor;
+    const bool remote = (data[0] & 0x80) != 0;
+    network.gate.set_local_control(!remote);
+    if (remote) network.gate.play();
+    else network.gate.end_play();
     std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
 
     line_framer framer(line_limit);
