@@ -1,11 +1,12 @@
 // Fuzz target for a client's bytes on their way to replies: the line framer
-// cuts them (in reads of a size the input chooses), and each line goes to the
-// command processor of a whole program on the built-in test scope, through
-// the request grammar, the gate and every command. Any bytes must give
+// cuts them (in reads of a size the input chooses), and each line goes to
+// our protocol's request path in a whole program on the built-in test scope:
+// the request grammar, the gate, the command processor and every command. Any bytes must give
 // replies, never a crash, a bad read, or an exception other than the one
 // "set_observer" raises for a word in place of a number (the server closes
 // that client).
 #include "command_server/command_processor.h"
+#include "command_server/front_ends.h"
 #include "platform/clock.h"
 #include "platform/tcp_connection.h"
 #include "shell/program.h"
@@ -54,16 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // First byte: bit 7 sets the network on with a client that sent "play"
     // (else the panels have local control); the rest, the size of each read.
     const std::size_t read_size = 1 + (data[0] & 0x7f);
-    Tscope_network& network = *program().network;
-    command_processor& processor = network.processor;
+    front_ends& core = *program().core;
     const bool remote = (data[0] & 0x80) != 0;
-    network.gate.set_local_control(!remote);
-    if (remote) network.gate.play();
-    else network.gate.end_play();
+    core.gate.set_local_control(!remote);
+    if (remote) core.gate.play();
+    else core.gate.end_play();
     std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
 
     line_framer framer(line_limit);
-    std::string replies;
     while (!stream.empty()) {
         const std::span<char> space = framer.space();
         const std::size_t count = std::min({read_size, space.size(), stream.size()});
@@ -73,18 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stream.remove_prefix(count);
         for (;;) {
             std::string line;
-            bool waiting = false;
+            const frame_status status = framer.next(line);
             // A line that grows past the limit ends the connection.
-            if (framer.next(line, waiting) == read_status::too_long) return 0;
-            if (waiting) break;
-            processor.request_text = line;
-            std::unique_ptr<tscope_object> result;
+            if (status == frame_status::reject) return 0;
+            if (status == frame_status::need_more) break;
             try {
-                processor.process_input(&replies, result);
+                core.our_request(line);
             } catch (const conversion_error&) {
                 return 0;
             }
-            if (replies.size() > 65536) replies.clear();
         }
     }
     return 0;
