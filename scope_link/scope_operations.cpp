@@ -194,10 +194,15 @@ void scope_operations::pulse(operation_state& op) {
     const std::optional<std::int32_t> duration = read_integer(duration_text);
     const auto* direction = std::find_if(std::begin(sky_directions), std::end(sky_directions),
                                          [&](sky_direction d) { return same_name(direction_name(d), direction_text); });
+    // A pulse refused is always in the status log, with the reason.
+    const auto refuse = [&](const std::string& reason) {
+        ports_.status().update_status_log_always("pulse refused : " + reason);
+        op.status = "fail : " + reason;
+    };
     if (direction == std::end(sky_directions)) {
-        op.status = "fail : unknown direction : " + direction_text;
+        refuse("unknown direction : " + direction_text);
     } else if (!duration || *duration < 0 || *duration > pulse_guide::max_duration) {
-        op.status = "fail : duration out of range : " + duration_text;
+        refuse("duration out of range : " + duration_text);
     } else if (!pulses_) {
         op.status = "fail : pulse guiding not available";
     } else {

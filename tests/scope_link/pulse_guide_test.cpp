@@ -173,6 +173,7 @@ TEST_F(pulse_test, durations_directions_and_a_goto_under_way) {
     EXPECT_EQ(pulse("north", 10001), "fail : duration out of range : 10001");
     EXPECT_EQ(pulse("north", -1), "fail : duration out of range : -1");
     EXPECT_EQ(pulse("up", 100), "fail : unknown direction : up");
+    EXPECT_TRUE(logged("pulse refused : unknown direction : up"));
     EXPECT_EQ(tell("pulse_guide(direction=north)"), "fail : cant find argument : direction");
     EXPECT_TRUE(sent.empty());
 
