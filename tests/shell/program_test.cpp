@@ -204,7 +204,7 @@ TEST_F(program_test, a_save_that_fails_part_way_leaves_the_old_settings_file_who
     EXPECT_EQ(dir.names(), std::vector<std::string>{"server.ini"});
 
     EXPECT_TRUE(program->request_close());
-    EXPECT_EQ(sections().size(), 20u);
+    EXPECT_EQ(sections().size(), 21u);
     EXPECT_EQ(ini_file(dir.file("server.ini")).read_integer("config", "scope_type", 0), 2);
 }
 
