@@ -1,6 +1,6 @@
 // The front ends' owner: remote control switched on and off, our server and
-// the LX200 and Stellarium endpoints started and stopped, and each request line of our
-// protocol handed to the processor.
+// the LX200 and Stellarium endpoints started and stopped, and each request
+// line of our protocol handed to the processor.
 #include "command_server/front_ends.h"
 
 #include "platform/local_time.h"
@@ -13,6 +13,12 @@ keys read_keys(const ini_file& file) {
     keys read;
     read.load(file);
     return read;
+}
+
+// Where an endpoint listens; none while it does not.
+std::optional<int> first_port(const std::vector<int>& ports) {
+    if (ports.empty()) return std::nullopt;
+    return ports.front();
 }
 
 } // namespace
@@ -125,17 +131,9 @@ void front_ends::serve_stellarium_on(const std::string& address, int port) {
     stellarium_option_ = {address, port};
 }
 
-std::optional<int> front_ends::lx200_port() const {
-    const std::vector<int> ports = lx200_server_.ports();
-    if (ports.empty()) return std::nullopt;
-    return ports.front();
-}
+std::optional<int> front_ends::lx200_port() const { return first_port(lx200_server_.ports()); }
 
-std::optional<int> front_ends::stellarium_port() const {
-    const std::vector<int> ports = stellarium_server_.ports();
-    if (ports.empty()) return std::nullopt;
-    return ports.front();
-}
+std::optional<int> front_ends::stellarium_port() const { return first_port(stellarium_server_.ports()); }
 
 void front_ends::refuse_client(std::size_t refused) {
     logger.update_status_log("Client refused : " + std::to_string(server_.limits().max_clients) +

@@ -1,9 +1,9 @@
 // The program's front ends and what they share, in one owner made and wired
 // by the program object: the status log, the control gate, the scope state,
 // the command processor (our protocol, and the panels' local command path),
-// our TCP server, and the LX200 and Stellarium endpoints with their settings. The network
-// panel and the start-up options switch them through front_end_switch; no
-// front end lives in a window.
+// our TCP server, and the LX200 and Stellarium endpoints with their
+// settings. The network panel and the start-up options switch them through
+// front_end_switch; no front end lives in a window.
 #pragma once
 
 #include <cstddef>
@@ -73,6 +73,7 @@ public:
     std::vector<int> server_ports() const { return server_.ports(); }
     // The port the LX200 endpoint listens on; none while it does not.
     std::optional<int> lx200_port() const;
+    // The port the Stellarium endpoint listens on; none while it does not.
     std::optional<int> stellarium_port() const;
     // Our protocol: one request line of a client, answered at once.
     stream_answer our_request(const std::string& line);
