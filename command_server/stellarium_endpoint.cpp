@@ -85,6 +85,12 @@ void stellarium_endpoint::opened(stream_client key) {
     client_record& client = clients_[key];
     client.name = "#" + std::to_string(++connections_);
     note("Stellarium client " + client.name + " connected");
+    // It wants the reticle at once: it connects the scope if nobody has, as
+    // a planetarium program's first poll does. The positions never connect
+    // it: a scope that cannot be opened is not tried twice a second, and one
+    // that a client disconnected stays so until a Stellarium connects or
+    // sends a goto.
+    if (!scope_.connected()) scope_.connect();
 }
 
 void stellarium_endpoint::closed(stream_client key) {
@@ -130,9 +136,6 @@ void stellarium_endpoint::go_to(client_record& client, const stellarium::goto_re
 
 void stellarium_endpoint::send_position() {
     if (clients_.empty()) return;
-    // A client connected wants the reticle: the first read connects the
-    // scope if nobody has, as a planetarium program's first poll does.
-    if (!scope_.connected()) scope_.connect();
     const position_answer read = scope_.position(position_frame::equatorial, milliseconds(settings_.interval));
     if (!read.reply.ok()) {
         // Nothing is sent: Stellarium shows the telescope as gone after a while.

@@ -111,13 +111,15 @@ constexpr const char* stellarium_section = "[stellarium]\nenabled=1\naddress=127
 
 // The endpoint served while the network is on; the ini names the scope.
 struct stellarium_fixture : network_fixture {
+    int port = -1; // our own clients
     int stellarium_port = -1;
 
     explicit stellarium_fixture(const std::string& ini) : network_fixture(ini) {}
 
     void SetUp() override {
         serve();
-        ASSERT_GT(listen(), 0);
+        port = listen();
+        ASSERT_GT(port, 0);
         stellarium_port = on_model([this] { return core->stellarium_port().value_or(-1); });
         ASSERT_GT(stellarium_port, 0);
     }
@@ -278,6 +280,32 @@ TEST_F(stellarium_on_lx200, junk_short_reads_and_clients_that_vanish_disturb_no_
         ASSERT_TRUE(m);
         EXPECT_EQ(m->length, 24);
     }
+}
+
+TEST_F(stellarium_on_lx200, a_scope_disconnected_is_not_read_until_a_goto_connects_it_again) {
+    tcp_test_client client(stellarium_port);
+    ASSERT_TRUE(read_message(client));
+    // Disconnected by one of our clients: nothing is sent, and the status
+    // log says so once.
+    tcp_test_client ours(port);
+    EXPECT_TRUE(ours.request("play").starts_with("ok"));
+    EXPECT_TRUE(ours.request("disconnect").starts_with("ok"));
+    std::this_thread::sleep_for(250ms); // a message under way may still come
+    while (client.chunk(0ms)) {
+    }
+    const std::size_t commands = scope->commands().size();
+    EXPECT_TRUE(client.silent_for(700ms));
+    EXPECT_EQ(scope->commands().size(), commands);
+    const std::vector<std::string> lines = log_lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.starts_with("Stellarium : the position cannot be read : fail");
+                            }),
+              1);
+    client.send(goto_bytes(0x80000000u, 0x20000000));
+    EXPECT_TRUE(logged("Stellarium client #1 : goto ra=12 dec=45"));
+    EXPECT_TRUE(read_message(client));
+    EXPECT_TRUE(logged("Stellarium : the position is read again"));
 }
 
 struct stellarium_on_test_scope : stellarium_fixture {
