@@ -75,6 +75,11 @@ public:
     std::optional<int> lx200_port() const;
     // The port the Stellarium endpoint listens on; none while it does not.
     std::optional<int> stellarium_port() const;
+    // Why the last start of each server failed; empty once it listens, and
+    // for one that was not started.
+    const std::string& server_start_error() const { return server_start_error_; }
+    const std::string& lx200_start_error() const { return lx200_start_error_; }
+    const std::string& stellarium_start_error() const { return stellarium_start_error_; }
     // Our protocol: one request line of a client, answered at once.
     stream_answer our_request(const std::string& line);
 
@@ -105,4 +110,7 @@ private:
     lx200_endpoint lx200_server_;
     std::optional<std::pair<std::string, int>> stellarium_option_;
     stellarium_endpoint stellarium_server_;
+    std::string server_start_error_;
+    std::string lx200_start_error_;
+    std::string stellarium_start_error_;
 };
