@@ -306,7 +306,7 @@ TEST_F(program_test, edits_made_to_the_settings_file_while_running_survive_the_s
     const ini_file saved(dir.file("server.ini"));
     for (const saved_key& row : rows)
         EXPECT_EQ(saved.read_string(row.section, row.key, "missing"), row.value) << row.section << " " << row.key;
-    EXPECT_EQ(sections().size(), 20u);
+    EXPECT_EQ(sections().size(), 21u);
     EXPECT_EQ(log, (std::vector<std::string>{
                        "server.ini: kept as edited while the program ran: [comms] timeout, "
                        "[serial_devices] COM1, [lx200] enabled",
