@@ -26,6 +26,15 @@ std::string scope_reply::reason() const {
     return result.starts_with(marker) ? result.substr(marker.size()) : std::string();
 }
 
+std::string scope_reply::slew_refusal() const {
+    if (said.size() > 1 && (said[0] == '1' || said[0] == '2')) {
+        const std::size_t end = said.find('#');
+        return said.substr(1, end == std::string::npos ? end : end - 1);
+    }
+    const std::string why = reason();
+    return why.empty() ? "Slew refused" : why;
+}
+
 scope_reply scope_state::run(std::string_view operation) {
     // The scope link refuses an operation that could outlast a pulse's
     // deadline ("fail : pulse guiding"); reads avoid it by answering from
