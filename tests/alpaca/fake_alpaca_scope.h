@@ -18,7 +18,7 @@ public:
     tracking_choice rate = tracking_choice::sidereal;
     std::optional<double> target_ra, target_dec;
     double latitude = 51, longitude = 4;
-    utc_clock_time now{std::chrono::milliseconds(1796870400000)}; // 2026-12-10 00:00:00 UTC
+    utc_clock_time now{std::chrono::milliseconds(1796860800000)}; // 2026-12-10 00:00:00 UTC
     bool moving_focus = false;
     // When set, every call that reaches the scope fails with it.
     std::optional<std::string> refuse;
