@@ -1,11 +1,10 @@
 #include "alpaca/alpaca_api.h"
 
-#include <http_parser.h>
-
 #include <map>
 
 #include "alpaca/alpaca_route.h"
 #include "alpaca/http_reader.h"
+#include "alpaca/http_response.h"
 #include "orb_build_info.h"
 
 namespace {
@@ -27,30 +26,15 @@ std::string utf8_text(std::string_view text) {
     return out;
 }
 
-const char* status_text(int status) {
-    const char* text = http_status_str(static_cast<http_status>(status));
-    return text ? text : "Error";
-}
-
 alpaca_api::response plain_error(int status, const std::string& reason, bool close) {
     alpaca_api::response out;
     out.close = close;
-    out.bytes = http_response_text(status, "text/plain; charset=utf-8", utf8_text(reason) + "\n", close);
+    out.bytes = http_error_text(status, utf8_text(reason), close);
     out.answer = std::to_string(status) + " " + reason;
     return out;
 }
 
 } // namespace
-
-std::string http_response_text(int status, std::string_view content_type, std::string_view body, bool close) {
-    std::string text = "HTTP/1.1 " + std::to_string(status) + " " + status_text(status) +
-                       "\r\nContent-Type: " + std::string(content_type) +
-                       "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
-    if (close) text += "Connection: close\r\n";
-    text += "\r\n";
-    text += body;
-    return text;
-}
 
 alpaca_api::alpaca_api(server_description description, std::vector<alpaca_device*> devices)
     : description_(std::move(description)), devices_(std::move(devices)) {}

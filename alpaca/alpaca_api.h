@@ -54,6 +54,3 @@ private:
     std::vector<alpaca_device*> devices_;
     std::uint32_t server_transaction_ = 0;
 };
-
-// An HTTP/1.1 response with its length; Connection: close when closing.
-std::string http_response_text(int status, std::string_view content_type, std::string_view body, bool close);

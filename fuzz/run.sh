@@ -30,7 +30,7 @@ if [ "$target" = alpaca ]; then
     "$root"/alpaca/http_reader.cpp "$root"/alpaca/http_framer.cpp "$root"/alpaca/alpaca_route.cpp \
     "$root"/alpaca/alpaca_parameters.cpp "$root"/alpaca/alpaca_api.cpp "$root"/alpaca/alpaca_device.cpp \
     "$root"/alpaca/device_call.cpp "$root"/alpaca/telescope_device.cpp "$root"/alpaca/focuser_device.cpp \
-    "$root"/alpaca/sky_time.cpp \
+    "$root"/alpaca/sky_time.cpp "$root"/alpaca/http_response.cpp \
     "$root/text/integer_text.cpp" "$root/text/number_text.cpp" \
     -lhttp_parser -luriparser \
     -o "$out/alpaca_fuzz"
