@@ -1,5 +1,5 @@
-// The command processor: the request syntax, the gate between remote and
-// local control, and the dispatch of every command word to its handler.
+// The command processor: the request syntax, the control gate's check, and
+// the dispatch of every command word to its handler.
 #include "command_server/command_processor.h"
 
 
@@ -24,8 +24,8 @@ double strict_number(const std::string& text) {
 } // namespace
 
 command_processor::command_processor(const configuration_settings& settings, scope_teller& scope,
-                                     status_logger& log, server_panels& panels)
-    : settings_(settings), scope_(scope), log_(log), panels_(panels) {}
+                                     status_logger& log, server_panels& panels, control_gate& gate)
+    : settings_(settings), scope_(scope), log_(log), panels_(panels), gate_(gate) {}
 
 struct command_processor::command {
     const char* word;
@@ -121,7 +121,7 @@ std::string command_processor::process_input(std::string* connection, std::uniqu
             break;
         }
     const bool claim = found && (found->run == &command_processor::play || found->run == &command_processor::bored);
-    if (!claim && !client_playing && !local_control && !safety_stop_)
+    if (!claim && !gate_.open() && !safety_stop_)
         reply_text = "fail";
     else if (found)
         (this->*found->run)(parsed.name);
@@ -189,7 +189,7 @@ bool command_processor::update_status_log_failed_check() {
 // ---- the commands ----
 
 void command_processor::play(const std::string& word) {
-    if (local_control) {
+    if (gate_.local_control()) {
         log_.update_status_log("Enable network first", true);
         update_status_log_failed();
         return;
@@ -198,15 +198,12 @@ void command_processor::play(const std::string& word) {
     add_reply_value("model", std::to_string(panels_.model_index()), true);
     update_status_log_check("model=(" + reply_values_ + ")");
     set_reply_values();
-    client_playing = true;
+    gate_.play();
 }
 
 void command_processor::bored(const std::string& word) {
     update_status_log_header(word);
-    if (client_playing)
-        client_playing = false;
-    else
-        update_status_log_failed();
+    if (!gate_.bored()) update_status_log_failed();
 }
 
 void command_processor::connect(const std::string& word) {
@@ -221,7 +218,7 @@ void command_processor::disconnect(const std::string& word) {
     update_status_log_header(word);
     if (!scope_op("disconnect")) {
         update_status_log_failed();
-    } else if (local_control) {
+    } else if (gate_.local_control()) {
         panels_.change_panel(false);
     } else {
         panels_.enable_connect_group(true);

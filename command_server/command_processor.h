@@ -1,7 +1,8 @@
-// The command processor: one request line in, one reply line out. It holds
-// the gate between remote and local control, dispatches every command word
-// to its handler, and serves the local command path through which the
-// panels send requests and read the values of the replies by name.
+// The command processor: one request line in, one reply line out. It asks
+// the control gate whether a request may pass ("play" and "bored" change
+// it), dispatches every command word to its handler, and serves the local
+// command path through which the panels send requests and read the values
+// of the replies by name.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_server/control_gate.h"
 #include "command_server/motion_geometry.h"
 #include "command_server/search_pattern.h"
 #include "command_server/server_panels.h"
@@ -31,9 +33,10 @@ public:
 class command_processor final : public link_status {
 public:
     // Everything given must outlive the processor; settings are the
-    // configuration panel's, scope the comms panel's interpreter.
+    // configuration panel's, scope the comms panel's interpreter, gate the
+    // one that every front end passes.
     command_processor(const configuration_settings& settings, scope_teller& scope, status_logger& log,
-                      server_panels& panels);
+                      server_panels& panels, control_gate& gate);
 
     // Processes request_text. A remote request passes its connection: the
     // bytes for the client are appended there (nothing for a dropped
@@ -45,6 +48,8 @@ public:
     void add_reply_value(const std::string& name, const std::string& value, bool last);
     void get_info();
     bool connected() const;
+    // Who may command the scope: "play" and "bored" change it, the panels read it.
+    const control_gate& gate() const { return gate_; }
 
     // ---- the local command path ----
     std::uint8_t send_message(const std::string& command, const std::string& failure_text);
@@ -83,8 +88,6 @@ public:
     std::vector<std::string> option_names;
     std::vector<std::string> option_values;
     bool has_options = false;
-    bool client_playing = false;
-    bool local_control = true;
     std::unique_ptr<tscope_object> op_result;
     std::unique_ptr<tscope_object> last_result;
     std::int32_t ring_count = 0;
@@ -149,6 +152,7 @@ private:
     scope_teller& scope_;
     status_logger& log_;
     server_panels& panels_;
+    control_gate& gate_;
     std::string reply_values_;
     // The precision the scope reported last ("connect", "switch_precision").
     bool scope_high_precision_ = true;

@@ -3,12 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "command_server/command_processor.h"
-#include "command_server/server_panels.h"
-#include "command_server/status_logger.h"
 #include "command_server/lx200_framing.h"
+#include "command_server/scope_state.h"
+#include "command_server/server_panels.h"
 #include "platform/local_time.h"
-#include "scope_link/scope_operations.h"
+#include "scope_link/orb_server_object.h"
 #include "text/integer_text.h"
 #include "text/number_text.h"
 #include "text/trim.h"
@@ -89,15 +88,9 @@ bool in_range(const angle_record& record, int max_units) {
 
 } // namespace
 
-lx200_protocol::lx200_protocol(command_processor& processor, scope_teller& scope, server_panels& panels,
-                               status_logger& log, const program_clock& clock, const lx200_settings& settings)
-    : processor_(processor),
-      scope_(scope),
-      panels_(panels),
-      log_(log),
-      clock_(clock),
-      settings_(settings),
-      high_precision_(settings.high_precision) {}
+lx200_protocol::lx200_protocol(scope_state& scope, control_gate& gate, server_panels& panels,
+                               const lx200_settings& settings)
+    : scope_(scope), gate_(gate), panels_(panels), settings_(settings), high_precision_(settings.high_precision) {}
 
 std::optional<std::string> lx200_protocol::answer(std::string_view command, lx200_client& client) {
     if (command == std::string_view(&lx200_framer::ack, 1)) return mount_mode();
@@ -110,18 +103,7 @@ std::optional<std::string> lx200_protocol::answer(std::string_view command, lx20
     if (command == "MS") return slew(client);
     if (command == "CM") return sync(client);
     if (command == "D") return distance_bars(client);
-    if (command == "Q") return plain("stop_all", client);
-    struct named {
-        std::string_view command;
-        const char* operation;
-    };
-    static constexpr named directions[] = {
-        {"Mn", "move_north"},  {"Ms", "move_south"},  {"Me", "move_east"},    {"Mw", "move_west"},
-        {"Qn", "stop_north"},  {"Qs", "stop_south"},  {"Qe", "stop_east"},    {"Qw", "stop_west"},
-        {"RG", "speed_guide"}, {"RC", "speed_center"}, {"RM", "speed_move"},   {"RS", "speed_slew"},
-    };
-    for (const named& d : directions)
-        if (command == d.command) return plain(d.operation, client);
+    if (move_command(command, client)) return std::nullopt;
     if (command == "GVP") return panels_.model_text() + "#";
     if (command == "GVN") return version + "#";
     if (command.size() == 2 && command[0] == 'G') return site(command);
@@ -139,31 +121,18 @@ std::string lx200_protocol::mount_mode() const {
 void lx200_protocol::take_control(lx200_client& client) {
     // A planetarium program has no "connect" of ours to send: its first
     // command to reach the scope connects it.
-    if (!scope_.connected()) {
-        tscope_object position;
-        scope_.tell("connect", position);
-    }
-    processor_.client_playing = true;
-    if (client.playing) return;
-    client.playing = true;
-    log_.update_status_log("LX200 client " + client.name + " : play", true);
-}
-
-bool lx200_protocol::read_position(cached_position& cache, const char* operation, lx200_client& client) {
-    take_control(client);
-    const milliseconds now = clock_.now();
-    if (cache.valid && now - cache.read_at < milliseconds(settings_.position_age)) return true;
-    tscope_object read;
-    if (!scope_.tell(operation, read).starts_with("ok")) return false;
-    cache = {read, now, true};
-    return true;
+    if (!scope_.connected()) scope_.connect();
+    gate_.take(client.control, "LX200", client.name);
 }
 
 std::optional<std::string> lx200_protocol::position(std::string_view command, lx200_client& client) {
+    take_control(client);
     const bool equatorial = command == "GR" || command == "GD";
-    cached_position& cache = equatorial ? equatorial_ : horizontal_;
-    if (!read_position(cache, equatorial ? "get_ra_dec" : "get_az_alt", client)) return std::nullopt;
-    const tscope_object& at = cache.object;
+    const position_answer read = scope_.position(equatorial ? position_frame::equatorial : position_frame::horizontal,
+                                                 milliseconds(settings_.position_age));
+    // A Meade that cannot say answers nothing; the client asks again.
+    if (!read.reply.ok()) return std::nullopt;
+    const tscope_object& at = read.reading->at;
     if (command == "GR") return hours_text(at.ra, high_precision_);
     if (command == "GD") return degree_text(at.dec, true, high_precision_);
     if (command == "GA") return degree_text(at.alt, true, high_precision_);
@@ -178,62 +147,87 @@ std::optional<std::string> lx200_protocol::set_target(std::string_view command) 
         hms record;
         record.full_text = text;
         if (!parse_ra(parsed, record) || !in_range(record, 23) || record.units < 0) return "0";
-        target_ra_ = parsed.ra;
+        scope_.set_target_ra(parsed.ra);
     } else {
         dms record;
         record.full_text = text;
         if (!parse_dec(parsed, record) || !in_range(record, 90) || std::fabs(parsed.dec) > 90) return "0";
-        target_dec_ = parsed.dec;
+        scope_.set_target_dec(parsed.dec);
     }
     return "1";
 }
 
 std::string lx200_protocol::slew(lx200_client& client) {
-    if (!target_ra_ || !target_dec_) return "1No target set#";
+    if (!scope_.has_target()) return "1No target set#";
     take_control(client);
-    tscope_object result;
-    const std::string reply = scope_.tell("goto_ra_dec(ra=" + format_general_number(*target_ra_) +
-                                              ",dec=" + format_general_number(*target_dec_) + ")",
-                                          result);
-    equatorial_.valid = false;
-    if (reply.starts_with("ok")) return "0";
+    const scope_reply reply = scope_.go_to(*scope_.target_ra(), *scope_.target_dec());
+    if (reply.ok()) return "0";
     // A scope that refuses says why: "1Object Below Horizon#".
-    const std::string said = scope_.last_answer();
+    const std::string& said = reply.said;
     if (said.size() > 1 && (said[0] == '1' || said[0] == '2')) {
         const std::size_t end = said.find('#');
         return "1" + said.substr(1, end == std::string::npos ? end : end - 1) + "#";
     }
-    std::string reason = reply.starts_with("fail : ") ? reply.substr(7) : std::string();
+    std::string reason = reply.reason();
     if (reason.empty()) reason = "Slew refused";
     return "1" + reason + "#";
 }
 
 std::string lx200_protocol::sync(lx200_client& client) {
-    if (!target_ra_ || !target_dec_) return "No target set#";
+    if (!scope_.has_target()) return "No target set#";
     take_control(client);
-    tscope_object result;
-    const std::string reply = scope_.tell("align(ra=" + format_general_number(*target_ra_) +
-                                              ",dec=" + format_general_number(*target_dec_) + ")",
-                                          result);
-    equatorial_.valid = false;
-    if (!reply.starts_with("ok")) return "Sync failed#";
-    const std::string said = scope_.last_answer();
-    return said.size() > 1 && said.back() == '#' ? said : synced;
+    const scope_reply reply = scope_.sync(*scope_.target_ra(), *scope_.target_dec());
+    if (!reply.ok()) return "Sync failed#";
+    return reply.said.size() > 1 && reply.said.back() == '#' ? reply.said : synced;
 }
 
 std::optional<std::string> lx200_protocol::distance_bars(lx200_client& client) {
     take_control(client);
-    tscope_object result;
-    if (!scope_.tell("stopped", result).starts_with("ok")) return std::nullopt;
-    return result.moving ? "|#" : "#";
+    const scope_reply reply = scope_.stopped();
+    if (!reply.ok()) return std::nullopt;
+    return reply.object.moving ? "|#" : "#";
 }
 
-std::optional<std::string> lx200_protocol::plain(std::string_view operation, lx200_client& client) {
-    take_control(client);
-    tscope_object result;
-    scope_.tell(operation, result);
-    equatorial_.valid = horizontal_.valid = false;
-    return std::nullopt;
+bool lx200_protocol::move_command(std::string_view command, lx200_client& client) {
+    struct direction {
+        char letter;
+        sky_direction way;
+    };
+    static constexpr direction directions[] = {{'n', sky_direction::north},
+                                               {'s', sky_direction::south},
+                                               {'e', sky_direction::east},
+                                               {'w', sky_direction::west}};
+    struct speed {
+        char letter;
+        move_speed rate;
+    };
+    static constexpr speed speeds[] = {
+        {'G', move_speed::guide}, {'C', move_speed::center}, {'M', move_speed::move}, {'S', move_speed::slew}};
+    if (command == "Q") {
+        take_control(client);
+        scope_.stop();
+        return true;
+    }
+    if (command.size() != 2) return false;
+    if (command[0] == 'M' || command[0] == 'Q') {
+        for (const direction& d : directions)
+            if (command[1] == d.letter) {
+                take_control(client);
+                if (command[0] == 'M')
+                    scope_.move(d.way);
+                else
+                    scope_.stop_moving(d.way);
+                return true;
+            }
+    } else if (command[0] == 'R') {
+        for (const speed& s : speeds)
+            if (command[1] == s.letter) {
+                take_control(client);
+                scope_.set_move_speed(s.rate);
+                return true;
+            }
+    }
+    return false;
 }
 
 std::optional<std::string> lx200_protocol::site(std::string_view command) {

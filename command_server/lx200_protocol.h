@@ -1,9 +1,9 @@
 // What the LX200 endpoint answers: each command of a planetarium program
 // (SkySafari, Stellarium, INDI's LX200 drivers) mapped onto the scope
-// operations that every other request uses, so an edited command-set file
-// serves both front ends. The goto target, the text precision and the last
-// positions read are held for the whole endpoint, not per connection: a
-// client may open a new connection for every poll.
+// state's operations, so an edited command-set file serves every front end.
+// The text precision is held for the whole endpoint, not per connection: a
+// client may open a new connection for every poll. The target and the
+// positions read are the scope state's, shared with the other front ends.
 #pragma once
 
 #include <ctime>
@@ -12,27 +12,24 @@
 #include <string>
 #include <string_view>
 
+#include "command_server/control_gate.h"
 #include "command_server/lx200_settings.h"
-#include "platform/clock.h"
-#include "scope_link/orb_server_object.h"
 
-class command_processor;
-class scope_teller;
+class scope_state;
 class server_panels;
-class status_logger;
 
 // What the endpoint keeps of one connection.
 struct lx200_client {
     std::string name; // "address:port", for the status log
-    // Whether this connection's commands have taken control yet.
-    bool playing = false;
+    // This connection's claim on the scope, taken by its first command
+    // that reaches it.
+    control_session control{};
 };
 
 class lx200_protocol {
 public:
     // Everything given must outlive the protocol.
-    lx200_protocol(command_processor& processor, scope_teller& scope, server_panels& panels,
-                   status_logger& log, const program_clock& clock, const lx200_settings& settings);
+    lx200_protocol(scope_state& scope, control_gate& gate, server_panels& panels, const lx200_settings& settings);
 
     // The answer to one command as the framer cut it ("GR", "Sr12:30:00",
     // the ACK byte); nothing for a command that has none or is unknown.
@@ -44,13 +41,6 @@ public:
     std::function<std::time_t()> universal_time = [] { return std::time(nullptr); };
 
 private:
-    // A position read from the scope, kept for the next polls.
-    struct cached_position {
-        tscope_object object;
-        milliseconds read_at{0};
-        bool valid = false;
-    };
-
     std::optional<std::string> position(std::string_view command, lx200_client& client);
     std::optional<std::string> set_target(std::string_view command);
     std::optional<std::string> site(std::string_view command);
@@ -58,22 +48,17 @@ private:
     std::string slew(lx200_client& client);
     std::string sync(lx200_client& client);
     std::optional<std::string> distance_bars(lx200_client& client);
-    std::optional<std::string> plain(std::string_view operation, lx200_client& client);
+    // "Q", "Mn" … "Qw", "RG" … "RS": the stops, moves and speeds, none of
+    // which answers. False for any other command.
+    bool move_command(std::string_view command, lx200_client& client);
     std::string mount_mode() const;
     // A command that reaches the scope counts as "play".
     void take_control(lx200_client& client);
-    bool read_position(cached_position& cache, const char* operation, lx200_client& client);
 
-    command_processor& processor_;
-    scope_teller& scope_;
+    scope_state& scope_;
+    control_gate& gate_;
     server_panels& panels_;
-    status_logger& log_;
-    const program_clock& clock_;
     const lx200_settings& settings_;
 
     bool high_precision_;
-    std::optional<double> target_ra_;
-    std::optional<double> target_dec_;
-    cached_position equatorial_;
-    cached_position horizontal_;
 };

@@ -26,7 +26,7 @@ bool command_processor::read_position(double& ra, double& dec) {
 
 bool command_processor::go_to_target(double ra, double dec) {
     if (scope_op("goto_ra_dec(ra=" + format_general_number(ra) + ",dec=" + format_general_number(dec) + ")")) {
-        if (local_control) panels_.enable_timer();
+        if (gate_.local_control()) panels_.enable_timer();
         return true;
     }
     reply_text = "fail";
@@ -35,7 +35,7 @@ bool command_processor::go_to_target(double ra, double dec) {
 }
 
 void command_processor::step(window_step which) {
-    if (local_control) panels_.disable_timer();
+    if (gate_.local_control()) panels_.disable_timer();
     double ra = 0, dec = 0;
     if (!read_position(ra, dec)) return;
     const double seconds = panels_.seconds_in_pixel();
@@ -72,7 +72,7 @@ void command_processor::move_distance(const std::string& word) {
         if (word == c.word) dir = c.dir;
     const std::string name = dir;
 
-    if (local_control) panels_.disable_timer();
+    if (gate_.local_control()) panels_.disable_timer();
     double ra = 0, dec = 0;
     if (!read_position(ra, dec)) {
         update_status_log_check(name + " - failed to read position");

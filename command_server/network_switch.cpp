@@ -85,13 +85,13 @@ void Tscope_network::enable_network_checkClick() {
     const bool on = enable_network_check.checked();
     panels_.enable_connect_group(!on);
     if (!on) {
-        processor.client_playing = false;
+        gate.end_play();
         Stop_Server();
     } else {
         // Still under local control, so the disconnect passes the gate.
         panels_.disconnect_from_scope();
     }
-    processor.local_control = !on;
+    gate.set_local_control(!on);
     ip_address_label.set_enabled(on);
     ip_combo.set_enabled(on);
     refresh_button.set_enabled(on);

@@ -22,8 +22,10 @@ Tscope_network::Tscope_network(forms::toolkit& kit, panel_host& host,
     : panel_window(kit, host, {"scope_network", "ORB Network control", "network", "Network", 258, 243}),
       host_addresses(host_ipv4_addresses),
       logger(comms.log),
-      processor(settings, comms.operations, logger, panels),
-      lx200_answers(processor, comms.operations, panels, logger, kit.loop().clock(), lx200),
+      gate(logger),
+      scope(comms.operations, kit.loop().clock()),
+      processor(settings, comms.operations, logger, panels, gate),
+      lx200_answers(scope, gate, panels, lx200),
       comms_(comms),
       panels_(panels),
       server_(
@@ -34,12 +36,12 @@ Tscope_network::Tscope_network(forms::toolkit& kit, panel_host& host,
     build_window();
     logger.add_display([this](const std::string& line) { status_log.add_line(line); });
     // formcreate
-    processor.client_playing = false;
+    gate.end_play();
     ip_address_label.set_enabled(false);
     ip_combo.set_enabled(false);
     refresh_button.set_enabled(false);
     edit_port.set_enabled(false);
-    processor.local_control = true;
+    gate.set_local_control(true);
     processor.last_result.reset();
     logger.log_indent = 0;
     logger.message_logging = false;

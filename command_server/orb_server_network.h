@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "command_server/command_processor.h"
+#include "command_server/control_gate.h"
 #include "command_server/line_server.h"
 #include "command_server/lx200_endpoint.h"
 #include "command_server/lx200_protocol.h"
 #include "command_server/lx200_settings.h"
+#include "command_server/scope_state.h"
 #include "command_server/server_panels.h"
 #include "command_server/status_logger.h"
 #include "forms/forms.h"
@@ -77,6 +79,9 @@ public:
 
     // ---- what the panel owns ----
     status_logger logger;
+    // Who may command the scope, and what every other front end knows of it.
+    control_gate gate;
+    scope_state scope;
     command_processor processor;
     // The LX200 endpoint: its keys (section "lx200"), what it answers, and
     // its server, which runs beside ours.

@@ -33,7 +33,7 @@ void Tscope_control::flip_buttons(bool on) {
 // The focus and tracking panels have no controls of their own yet; their
 // steps join here when they are built.
 void Tscope_control::change_panel(bool on) {
-    const bool local = peers_.processor().local_control;
+    const bool local = peers_.processor().gate().local_control();
     if (on) {
         if (!slew_busy) paint_lamp(forms::colours::red);
         flip_buttons(can_slew && local);
@@ -67,18 +67,18 @@ void Tscope_control::stop_scope() {
 }
 
 void Tscope_control::connect_to_scope_click() {
-    if (peers_.processor().local_control && !slew_busy) connect_to_scope();
+    if (peers_.processor().gate().local_control() && !slew_busy) connect_to_scope();
 }
 
 void Tscope_control::disconnect_from_scope_click() {
-    if (peers_.processor().local_control && !slew_busy) disconnect_from_scope();
+    if (peers_.processor().gate().local_control() && !slew_busy) disconnect_from_scope();
 }
 
 void Tscope_control::connect_to_scope() {
     command_processor& processor = peers_.processor();
     if (processor.send_message("connect", "Connection to scope failed") != command_processor::success) return;
     peers_.info().get_info();
-    change_panel(processor.local_control);
+    change_panel(processor.gate().local_control());
 }
 
 void Tscope_control::disconnect_from_scope() {

@@ -74,7 +74,7 @@ void Tscope_tracking::flip_buttons(bool on) {
 void Tscope_tracking::show_rate() { tracking_edit.set_text(format_general_number(tracking_rate)); }
 
 bool Tscope_tracking::send(const char* command, bool& sent) {
-    sent = network->local_control;
+    sent = network->gate().local_control();
     return sent && network->send_message_check(command) == command_processor::success;
 }
 

@@ -56,7 +56,7 @@ TEST_F(local_path, play_under_local_control_is_refused_and_says_so_whatever_the_
     ASSERT_FALSE(logger.message_logging);
     EXPECT_EQ(request("play"), "fail");
     EXPECT_EQ(shown, std::vector<std::string>{"Enable network first"});
-    EXPECT_FALSE(processor.client_playing);
+    EXPECT_FALSE(gate.client_playing());
 }
 
 TEST_F(local_path, reply_values_are_read_by_name_until_the_next_request) {

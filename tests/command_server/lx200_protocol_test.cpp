@@ -6,6 +6,7 @@
 
 #include "command_server/lx200_framing.h"
 #include "command_server/lx200_protocol.h"
+#include "command_server/scope_state.h"
 #include "tests/command_server/processor_fixture.h"
 
 namespace {
@@ -26,7 +27,8 @@ TEST(lx200_framing, commands_are_cut_at_hash_whatever_the_packets) {
 
 struct lx200_protocol_test : processor_fixture {
     lx200_settings options;
-    lx200_protocol protocol{processor, teller, panels, logger, clock, options};
+    scope_state state{teller, clock};
+    lx200_protocol protocol{state, gate, panels, options};
     lx200_client client{"127.0.0.1:40000"};
 
     lx200_protocol_test() {
@@ -35,7 +37,7 @@ struct lx200_protocol_test : processor_fixture {
         protocol.universal_time = [] { return std::time_t(1796990400); };
         EXPECT_EQ(request("connect"), "ok");
         operations.clear();
-        processor.local_control = false; // the network is on
+        gate.set_local_control(false); // the network is on
     }
 
     std::optional<std::string> ask(std::string_view command) { return protocol.answer(command, client); }
@@ -141,7 +143,8 @@ TEST_F(lx200_protocol_test, a_refused_goto_answers_one_and_a_reason) {
     EXPECT_EQ(ask("MS"), "1Slew refused#");
     teller.answer = [](std::string_view, tscope_object&) { return std::string("fail : read from scope failed"); };
     EXPECT_EQ(ask("MS"), "1read from scope failed#");
-    lx200_protocol fresh{processor, teller, panels, logger, clock, options};
+    scope_state fresh_state{teller, clock};
+    lx200_protocol fresh{fresh_state, gate, panels, options};
     EXPECT_EQ(fresh.answer("MS", client), "1No target set#");
     EXPECT_TRUE(operations.size() == 2);
 }
@@ -149,23 +152,23 @@ TEST_F(lx200_protocol_test, a_refused_goto_answers_one_and_a_reason) {
 TEST_F(lx200_protocol_test, a_command_that_reaches_the_scope_plays_and_says_so_once) {
     EXPECT_EQ(ask("\x06"), "A");
     EXPECT_EQ(ask("Sr01:00:00"), "1");
-    EXPECT_FALSE(processor.client_playing);
+    EXPECT_FALSE(gate.client_playing());
     ask("GR");
     ask("GD");
-    EXPECT_TRUE(processor.client_playing);
+    EXPECT_TRUE(gate.client_playing());
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "LX200 client 127.0.0.1:40000 : play"), 1);
     // "bored" from one of our clients takes control back until the next one.
     EXPECT_EQ(request("bored"), "ok");
-    EXPECT_FALSE(processor.client_playing);
+    EXPECT_FALSE(gate.client_playing());
     ask("Q");
-    EXPECT_TRUE(processor.client_playing);
+    EXPECT_TRUE(gate.client_playing());
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "LX200 client 127.0.0.1:40000 : play"), 1);
 }
 
 TEST_F(lx200_protocol_test, the_first_command_to_reach_the_scope_connects_it) {
-    processor.local_control = true;
+    gate.set_local_control(true);
     EXPECT_EQ(request("disconnect"), "ok");
-    processor.local_control = false;
+    gate.set_local_control(false);
     operations.clear();
     EXPECT_EQ(ask("GR"), "12:08:54#");
     EXPECT_EQ(operations, (std::vector<std::string>{"connect", "get_ra_dec"}));

@@ -130,8 +130,8 @@ TEST_F(motion, a_refused_target_fails_and_clears_the_busy_flag) {
     panels.busy = true;
     // The fake's disable_timer clears the flag as the panel's does: set it after.
     panels.timer_calls.clear();
-    processor.local_control = false;
-    processor.client_playing = true;
+    gate.set_local_control(false);
+    gate.play();
     shown.clear();
     EXPECT_EQ(request("move_up(distance=1)"), "fail");
     EXPECT_FALSE(panels.busy);

@@ -117,7 +117,8 @@ struct processor_fixture : ::testing::Test {
     recording_teller teller{scope};
     status_logger logger{file};
     fake_panels panels;
-    command_processor processor{settings, teller, logger, panels};
+    control_gate gate{logger};
+    command_processor processor{settings, teller, logger, panels, gate};
     std::vector<std::string> shown; // every status-log line, as the network panel shows it
     std::vector<std::string>& operations = teller.operations;
 

@@ -86,14 +86,26 @@ TEST_F(remote_requests, set_observer_with_a_word_for_a_number_closes_only_that_c
     EXPECT_TRUE(on_model([this] { return network->server_active(); }));
 }
 
+TEST_F(remote_requests, the_claim_stays_when_the_client_that_played_goes_away) {
+    {
+        tcp_test_client player(port);
+        EXPECT_EQ(player.request("play"), "ok=(model=1)");
+    }
+    tcp_test_client next(port);
+    // The second request is served after the server has seen the first client go.
+    EXPECT_EQ(next.request("connected"), "ok=(connected=true)");
+    EXPECT_EQ(next.request("connected"), "ok=(connected=true)");
+    EXPECT_TRUE(on_model([this] { return network->gate.client_playing(); }));
+}
+
 TEST_F(remote_requests, switching_the_network_off_ends_every_connection_and_the_claim) {
     tcp_test_client client(port);
     client.request("play");
     on_model([this] { network->enable_network_check.set_checked(false); });
     EXPECT_TRUE(client.closed_within());
-    EXPECT_FALSE(on_model([this] { return network->processor.client_playing; }));
+    EXPECT_FALSE(on_model([this] { return network->gate.client_playing(); }));
     EXPECT_FALSE(on_model([this] { return network->server_active(); }));
-    EXPECT_TRUE(on_model([this] { return network->processor.local_control; }));
+    EXPECT_TRUE(on_model([this] { return network->gate.local_control(); }));
     EXPECT_EQ(log_lines().back(), "Server stopped");
 
     const int again = listen();

@@ -152,14 +152,14 @@ TEST_F(search, rings_that_would_not_grow_or_go_past_the_limit_are_refused) {
 }
 
 TEST_F(search, a_remote_client_searches_without_the_poll) {
-    processor.local_control = false;
-    processor.client_playing = true;
+    gate.set_local_control(false);
+    gate.play();
     panels.timer_calls.clear();
     EXPECT_EQ(request("break_out"), "ok=(button=south)");
     EXPECT_EQ(request("clockwise"), "ok");
     EXPECT_TRUE(panels.timer_calls.empty());
     // Behind the gate like every other command.
-    processor.client_playing = false;
+    gate.end_play();
     EXPECT_EQ(request("clockwise"), "fail");
 }
 

@@ -70,7 +70,7 @@ TEST_F(server_lifecycle, switching_on_disconnects_the_scope_and_choosing_an_addr
     EXPECT_EQ(std::count(said.begin(), said.end(), "    i said : disconnect"), 1);
     EXPECT_FALSE(on_model([this] { return network->server_active(); }));
     EXPECT_TRUE(on_model([this] { return network->edit_port.enabled() && network->ip_combo.enabled(); }));
-    EXPECT_FALSE(on_model([this] { return network->processor.local_control; }));
+    EXPECT_FALSE(on_model([this] { return network->gate.local_control(); }));
 
     on_model([&] { network->edit_port.set_text(std::to_string(port)); });
     const std::string p = std::to_string(port);
@@ -136,7 +136,7 @@ TEST_F(server_lifecycle, switching_off_while_requests_wait_for_the_model_thread_
     EXPECT_TRUE(a.closed_within());
     EXPECT_TRUE(b.closed_within());
     EXPECT_TRUE(c.closed_within());
-    EXPECT_FALSE(on_model([this] { return network->server_active() || network->processor.client_playing; }));
+    EXPECT_FALSE(on_model([this] { return network->server_active() || network->gate.client_playing(); }));
 }
 
 TEST_F(server_lifecycle, a_client_gone_before_its_reply_disturbs_nobody) {

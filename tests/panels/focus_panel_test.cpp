@@ -244,8 +244,8 @@ TEST_F(focus_panel, the_stop_timer_stops_after_the_run_time_and_retries_until_st
 
 TEST_F(focus_panel, the_stop_timer_ends_a_run_even_after_the_client_gave_control_back) {
     Tscope_focus& focus = make_enabled();
-    processor.local_control = false; // the network is on and no client plays
-    processor.client_playing = false;
+    gate.set_local_control(false); // the network is on and no client plays
+    gate.end_play();
     focus.timeout = 200;
     focus.enable_focus_timer();
     advance(200);

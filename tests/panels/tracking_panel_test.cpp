@@ -71,8 +71,8 @@ TEST_F(tracking_panel, typing_into_the_rate_box_leaves_the_rate) {
 
 TEST_F(tracking_panel, with_the_network_on_no_button_sends_anything) {
     Tscope_tracking& tracking = make_enabled();
-    processor.local_control = false;
-    processor.client_playing = true; // even while a client plays
+    gate.set_local_control(false);
+    gate.play(); // even while a client plays
     for (forms::control* c : std::initializer_list<forms::control*>{
              &tracking.decrease_tracking_button, &tracking.increase_tracking_button,
              &tracking.lunar_tracking_button, &tracking.default_tracking_button})
