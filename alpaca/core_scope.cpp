@@ -31,7 +31,7 @@ move_speed speed_of(axis_speed speed) {
 
 } // namespace
 
-core_scope::core_scope(scope_state& state, control_gate& gate, alpaca_panels& panels, forms::event_loop& loop,
+core_scope::core_scope(scope_state& state, control_gate& gate, alpaca_panels& panels, event_loop& loop,
                        const program_clock& clock, milliseconds position_age)
     : state_(state), gate_(gate), panels_(panels), loop_(loop), clock_(clock), position_age_(position_age) {}
 

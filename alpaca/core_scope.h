@@ -12,7 +12,7 @@
 #include "alpaca/alpaca_scope.h"
 #include "command_server/control_gate.h"
 #include "command_server/scope_state.h"
-#include "forms/event_loop.h"
+#include "loop/event_loop.h"
 #include "platform/clock.h"
 
 class core_scope final : public alpaca_scope {
@@ -20,7 +20,7 @@ public:
     // Everything given must outlive this object. position_age: how old a
     // reading may be and still answer a poll, and how often a slew under
     // way asks the scope whether it has stopped.
-    core_scope(scope_state& state, control_gate& gate, alpaca_panels& panels, forms::event_loop& loop,
+    core_scope(scope_state& state, control_gate& gate, alpaca_panels& panels, event_loop& loop,
                const program_clock& clock, milliseconds position_age);
 
     bool link_open() const override;
@@ -60,7 +60,7 @@ private:
     scope_state& state_;
     control_gate& gate_;
     alpaca_panels& panels_;
-    forms::event_loop& loop_;
+    event_loop& loop_;
     const program_clock& clock_;
     milliseconds position_age_;
     bool opening_ = false;

@@ -1,21 +1,19 @@
 #include "alpaca/http_framer.h"
 
+#include "alpaca/http_response.h"
+
 std::span<char> http_request_framer::space() { return buffer_; }
 
 void http_request_framer::commit(std::size_t count) { reader_.feed(std::string_view(buffer_.data(), count)); }
 
-read_status http_request_framer::next(std::string& request, bool& waiting) {
-    waiting = false;
+frame_status http_request_framer::next(std::string& request) {
     if (reader_.has_request()) {
         request = reader_.take_request().raw;
-        return read_status::line;
+        return frame_status::request;
     }
-    if (reader_.failure() == 0) {
-        waiting = true;
-        return read_status::line;
-    }
-    if (failure_handed_out_) return read_status::too_long;
-    failure_handed_out_ = true;
-    request = reader_.failed_bytes();
-    return read_status::line;
+    return reader_.failure() == 0 ? frame_status::need_more : frame_status::reject;
+}
+
+std::string http_request_framer::rejection() const {
+    return http_error_text(reader_.failure(), reader_.failure_reason(), true);
 }

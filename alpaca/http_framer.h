@@ -1,8 +1,8 @@
 // Cuts an HTTP client's bytes into requests for the stream server: each
 // request is handed out as the bytes it came in, to be read again whole by
-// read_http_request. A request the reader rejects is handed out too, as
-// the bytes that failed, so that its reply (a 4xx) goes out in order after
-// the replies to the requests before it; nothing is read after it.
+// read_http_request. A request the reader rejects (malformed, or past the
+// limits of http_request.h) ends the stream: the framer rejects, and its
+// 4xx goes out after the replies to the requests before it.
 #pragma once
 
 #include <array>
@@ -18,12 +18,11 @@ public:
 
     std::span<char> space() override;
     void commit(std::size_t count) override;
-    // too_long once the failed request has been handed out: the stream
-    // cannot be cut any further.
-    read_status next(std::string& request, bool& waiting) override;
+    frame_status next(std::string& request) override;
+    // The 4xx in plain text, with "Connection: close".
+    std::string rejection() const override;
 
 private:
     std::array<char, read_size> buffer_{};
     http_reader reader_;
-    bool failure_handed_out_ = false;
 };

@@ -150,7 +150,6 @@ void http_reader::feed(std::string_view bytes) {
             http_parser_pause(&s.parser, 0);
             // Paused before the LF that ends the head, which it has not counted.
             if (s.paused == parser_state::pause::head_done && consumed_ + 1 - message_start_ > max_http_head) {
-                ++consumed_;
                 fail(431, "Request head larger than " + std::to_string(max_http_head) + " bytes");
             } else if (s.paused == parser_state::pause::message_done) {
                 message_done(consumed_);
@@ -159,16 +158,13 @@ void http_reader::feed(std::string_view bytes) {
         }
         if (error != HPE_OK) {
             fail(400, std::string("Malformed request: ") + http_errno_description(error));
-            // The byte the parser stopped at belongs to the failure.
-            if (consumed_ < pending_.size()) ++consumed_;
         }
         break;
     }
     if (failure_ == 0 && s.in_head && consumed_ - message_start_ > max_http_head)
         fail(431, "Request head larger than " + std::to_string(max_http_head) + " bytes");
-    if (failure_ != 0) failed_bytes_ = pending_.substr(message_start_, consumed_ - message_start_);
     // Blank lines between requests, which the parser skips, are not kept.
-    else if (!s.in_message) message_start_ = consumed_;
+    if (failure_ == 0 && !s.in_message) message_start_ = consumed_;
 }
 
 http_reader::parsed http_reader::take_request() {

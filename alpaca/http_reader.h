@@ -37,9 +37,6 @@ public:
     // completed before the failure are still handed out first.
     int failure() const { return failure_; }
     const std::string& failure_reason() const { return failure_reason_; }
-    // The bytes of the request that failed, from its first byte to where
-    // reading stopped (at most a little past the limits).
-    const std::string& failed_bytes() const { return failed_bytes_; }
 
     // Whether bytes of an unfinished request are held.
     bool part_held() const { return consumed_ > message_start_ || pending_.size() > consumed_; }
@@ -59,7 +56,6 @@ private:
     std::deque<parsed> ready_;
     int failure_ = 0;
     std::string failure_reason_;
-    std::string failed_bytes_;
 
     friend struct http_reader_callbacks;
 };

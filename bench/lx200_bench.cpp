@@ -82,8 +82,8 @@ int main() {
     forms::toolkit& kit = program->kit();
     program->network->host_addresses = [] { return std::vector<std::string>{}; };
     program->network->refresh_ip_list();
-    program->network->listen_on("127.0.0.1", "0");
-    const std::optional<int> port = program->network->lx200_port();
+    program->core->listen_on("127.0.0.1", 0);
+    const std::optional<int> port = program->core->lx200_port();
     if (!port) {
         std::fprintf(stderr, "lx200_bench: the endpoint did not start\n");
         return 1;
@@ -116,7 +116,7 @@ int main() {
         within = within && p99 < 150 && wrong == 0 && (clients != 8 || ratio <= 1.2);
     }
 
-    kit.loop().post([&] { program->network->kill(); });
+    kit.loop().post([&] { program->core->close(); });
     kit.loop().run_and_wait([] {});
     kit.loop().quit();
     model.join();

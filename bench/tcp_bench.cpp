@@ -283,8 +283,8 @@ int main() {
     Tscope_network* network = program->network.get();
     network->host_addresses = [] { return std::vector<std::string>{}; };
     network->refresh_ip_list();
-    network->listen_on("127.0.0.1", "0");
-    const int port = network->server_ports().at(0);
+    program->core->listen_on("127.0.0.1", 0);
+    const int port = program->core->server_ports().at(0);
     std::thread model([&] { kit.loop().run(); });
 
     client(port).ask("play\r\n");
@@ -302,7 +302,7 @@ int main() {
         // all: the part of the round trip that no arrangement of I/O removes.
         const auto processing = kit.loop().run_and_wait([&] {
             const auto start = steady::now();
-            for (int i = 0; i < count; ++i) network->scope_serverExecute("get_ra_dec");
+            for (int i = 0; i < count; ++i) program->core->our_request("get_ra_dec");
             return std::chrono::duration<double, std::micro>(steady::now() - start).count() / count;
         });
         std::printf("  processing alone, no socket: %.1f us per request\n", processing.value.value_or(0));
@@ -325,7 +325,7 @@ int main() {
         std::printf("100 idle clients for 10 s: %.3f ms of CPU (whole process; target <= 5)\n", cpu_ms() - before);
     }
 
-    kit.loop().post([&] { network->kill(); });
+    kit.loop().post([&] { program->core->close(); });
     kit.loop().run_and_wait([] {});
     kit.loop().quit();
     model.join();

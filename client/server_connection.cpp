@@ -96,9 +96,9 @@ bool server_connection::write(std::string_view bytes, deadline until) {
 
 server_connection::read_result server_connection::read_line(std::string& line, deadline until) {
     for (;;) {
-        bool waiting = false;
-        if (framer_.next(line, waiting) == read_status::too_long) return read_result::too_long;
-        if (!waiting) return read_result::line;
+        const frame_status status = framer_.next(line);
+        if (status == frame_status::reject) return read_result::too_long;
+        if (status == frame_status::request) return read_result::line;
         const std::span<char> space = framer_.space();
         const ssize_t n = ::recv(fd_, space.data(), space.size(), 0);
         if (n > 0) {

@@ -75,7 +75,7 @@ public:
     // One window step, as the screen moves and the search pattern make it.
     void step(window_step which);
     // Starts the search afresh at the telescope's position; also run when
-    // the network panel is made.
+    // the front ends are made.
     void reset_search_state();
     // The search panel's Clock and Anti pictures for the side walked now.
     void change_button(ring_side side);

@@ -22,19 +22,22 @@ std::string shown(std::string_view text) {
 
 } // namespace
 
-lx200_endpoint::lx200_endpoint(forms::event_loop& loop, lx200_protocol& protocol, status_logger& log,
+lx200_endpoint::lx200_endpoint(event_loop& loop, lx200_protocol& protocol, status_logger& log,
                                const link_ports& ports)
     : protocol_(protocol),
       log_(log),
       ports_(ports),
-      server_(
-          loop, [this](const std::string& command) { return answer(command); },
-          [this](std::size_t refused) {
-              log_.update_status_log("LX200 client refused (" + std::to_string(refused) + " so far)", true);
-          },
-          [this](const std::string& why) { log_.update_status_log("LX200 " + why, true); },
-          [] { return std::make_unique<lx200_request_framer>(); },
-          {[this](std::uint64_t key) { opened(key); }, [this](std::uint64_t key) { closed(key); }}) {}
+      server_(loop, stream_limits{},
+              {.request = [this](stream_client key, const std::string& command) { return answer(key, command); },
+               .refused =
+                   [this](std::size_t refused) {
+                       log_.update_status_log("LX200 client refused (" + std::to_string(refused) + " so far)",
+                                              true);
+                   },
+               .notice = [this](const std::string& why) { log_.update_status_log("LX200 " + why, true); },
+               .framer = [](const stream_limits&) { return std::make_unique<lx200_request_framer>(); },
+               .opened = [this](stream_client key) { opened(key); },
+               .closed = [this](stream_client key) { closed(key); }}) {}
 
 // The server's handlers reach this object: stopped while it is whole.
 lx200_endpoint::~lx200_endpoint() { server_.stop(); }
@@ -58,23 +61,23 @@ void lx200_endpoint::stop() {
     log_.update_status_log("LX200 endpoint stopped", true);
 }
 
-void lx200_endpoint::opened(std::uint64_t key) {
+void lx200_endpoint::opened(stream_client key) {
     lx200_client& client = clients_[key];
     client.name = "#" + std::to_string(++connections_);
     log_.update_status_log("LX200 client " + client.name + " connected", true);
 }
 
-void lx200_endpoint::closed(std::uint64_t key) {
+void lx200_endpoint::closed(stream_client key) {
     const auto found = clients_.find(key);
     if (found == clients_.end()) return;
     log_.update_status_log("LX200 client " + found->second.name + " disconnected", true);
     clients_.erase(found);
 }
 
-remote_answer lx200_endpoint::answer(const std::string& command) {
-    lx200_client& client = clients_[server_.current_client()];
+stream_answer lx200_endpoint::answer(stream_client key, const std::string& command) {
+    lx200_client& client = clients_[key];
     const std::optional<std::string> reply = protocol_.answer(command, client);
     ports_.update_status_log("LX200 " + client.name + " : " + shown(command) + " -> " +
                              (reply ? shown(*reply) : std::string("(no answer)")));
-    return {false, reply.value_or(std::string())};
+    return {.bytes = reply.value_or(std::string())};
 }

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "command_server/line_server.h"
+#include "command_server/stream_server.h"
 #include "command_server/lx200_protocol.h"
 
 class link_ports;
@@ -19,7 +19,7 @@ class lx200_endpoint {
 public:
     // Everything given must outlive the endpoint; ports carry the IO switch
     // under which commands and answers are logged.
-    lx200_endpoint(forms::event_loop& loop, lx200_protocol& protocol, status_logger& log, const link_ports& ports);
+    lx200_endpoint(event_loop& loop, lx200_protocol& protocol, status_logger& log, const link_ports& ports);
     ~lx200_endpoint();
 
     // Model thread. The reason on failure, when nothing listens.
@@ -29,14 +29,14 @@ public:
     std::vector<int> ports() const { return server_.ports(); }
 
 private:
-    remote_answer answer(const std::string& command);
-    void opened(std::uint64_t key);
-    void closed(std::uint64_t key);
+    stream_answer answer(stream_client key, const std::string& command);
+    void opened(stream_client key);
+    void closed(stream_client key);
 
     lx200_protocol& protocol_;
     status_logger& log_;
     const link_ports& ports_;
-    std::unordered_map<std::uint64_t, lx200_client> clients_;
+    std::unordered_map<stream_client, lx200_client> clients_;
     std::uint64_t connections_ = 0;
-    line_server server_;
+    stream_server server_;
 };

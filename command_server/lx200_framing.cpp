@@ -40,10 +40,9 @@ void lx200_request_framer::commit(std::size_t count) {
         ready_.push_back(std::move(command));
 }
 
-read_status lx200_request_framer::next(std::string& command, bool& waiting) {
-    waiting = ready_.empty();
-    if (waiting) return read_status::line;
+frame_status lx200_request_framer::next(std::string& command) {
+    if (ready_.empty()) return frame_status::need_more;
     command = std::move(ready_.front());
     ready_.pop_front();
-    return read_status::line;
+    return frame_status::request;
 }

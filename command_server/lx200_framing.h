@@ -34,8 +34,8 @@ class lx200_request_framer final : public request_framer {
 public:
     std::span<char> space() override { return buffer_; }
     void commit(std::size_t count) override;
-    // Never too_long: a frame that is, the framer drops itself.
-    read_status next(std::string& command, bool& waiting) override;
+    // Never reject: a frame too long, the framer drops itself.
+    frame_status next(std::string& command) override;
 
 private:
     std::array<char, 4096> buffer_{};

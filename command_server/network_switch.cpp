@@ -1,10 +1,11 @@
-// The network switch and the server behind it: the address list, starting
-// and stopping the server, and the handler of each line a client sends.
+// The network switch: the address list, and the server started and stopped
+// as the user edits the address and the port.
 #include "command_server/orb_server_network.h"
 
 #include <algorithm>
+#include <exception>
 
-#include "platform/local_time.h"
+#include "command_server/command_processor.h"
 #include "text/integer_text.h"
 
 namespace {
@@ -30,103 +31,52 @@ void Tscope_network::refresh_ip_list() {
 void Tscope_network::refresh_buttonClick() { refresh_ip_list(); }
 
 void Tscope_network::ip_comboChange() {
+    if (showing_) return;
     Stop_Server();
     start_server();
 }
 
 void Tscope_network::edit_portChange() {
+    if (showing_) return;
     Stop_Server();
     start_server();
 }
 
+// The switch's settings are written from the edits as they are now; the
+// switch starts the servers from them.
 void Tscope_network::start_server() {
+    int port = 0;
     try {
-        std::vector<tcp_binding> bindings;
-        std::vector<std::string> bound;
-        const std::vector<std::string>& addresses = ip_combo.items();
-        for (std::int32_t i = 0; i < address_count && std::size_t(i) < addresses.size(); ++i) {
-            bindings.push_back({addresses[std::size_t(i)], port_number(edit_port.text())});
-            bound.push_back("Server bound to IP " + addresses[std::size_t(i)] + " on port " + edit_port.text());
-        }
-        const std::string error = server_.start(bindings);
-        if (!error.empty()) throw std::runtime_error(error);
-        // As they are: no indentation, and not for the log file.
-        for (const std::string& line : bound) logger.show_as_is(line);
-        logger.update_status_log("Server started", true);
-        logger.update_status_log(server_.active() ? "Server running" : "Server stopped", true);
-        start_lx200();
+        port = port_number(edit_port.text());
     } catch (const std::exception& error) {
-        logger.update_status_log("Server not started : " + std::string(error.what()), true);
+        return front_ends_.server_not_started(error.what());
     }
+    tcp_server_settings& settings = front_ends_.server_settings();
+    const std::vector<std::string>& addresses = ip_combo.items();
+    settings.addresses.assign(addresses.begin(),
+                              addresses.begin() + std::min(std::size_t(std::max(address_count, 0)), addresses.size()));
+    settings.port = port;
+    front_ends_.start_servers();
 }
 
-void Tscope_network::start_lx200() {
-    lx200_server_.stop();
-    if (lx200_option_)
-        lx200_server_.start(lx200_option_->first, lx200_option_->second);
-    else if (lx200.enabled)
-        lx200_server_.start(lx200.address, lx200.port);
-}
-
-std::optional<int> Tscope_network::lx200_port() const {
-    const std::vector<int> ports = lx200_server_.ports();
-    if (ports.empty()) return std::nullopt;
-    return ports.front();
-}
-
-void Tscope_network::Stop_Server() {
-    lx200_server_.stop();
-    if (!server_.active()) return;
-    server_.stop();
-    logger.update_status_log(server_.active() ? "Server running" : "Server stopped", true);
-}
+void Tscope_network::Stop_Server() { front_ends_.stop_servers(); }
 
 void Tscope_network::enable_network_checkClick() {
     const bool on = enable_network_check.checked();
-    panels_.enable_connect_group(!on);
-    if (!on) {
-        gate.end_play();
-        Stop_Server();
-    } else {
-        // Still under local control, so the disconnect passes the gate.
-        panels_.disconnect_from_scope();
-    }
-    gate.set_local_control(!on);
+    if (on != front_ends_.remote()) front_ends_.set_remote(on);
     ip_address_label.set_enabled(on);
     ip_combo.set_enabled(on);
     refresh_button.set_enabled(on);
     edit_port.set_enabled(on);
 }
 
-void Tscope_network::listen_on(const std::string& address, const std::string& port) {
-    enable_network_check.set_checked(true);
-    ip_combo.set_items({address});
-    address_count = 1;
+void Tscope_network::show_switch() {
+    showing_ = true;
+    enable_network_check.set_checked(front_ends_.remote());
+    const tcp_server_settings& settings = front_ends_.server_settings();
+    ip_combo.set_items(settings.addresses);
+    address_count = std::int32_t(settings.addresses.size());
     ip_combo.set_item_index(0);
-    if (edit_port.text() != port)
-        edit_port.set_text(port); // runs edit_portChange, which starts the server
-    else
-        ip_comboChange();
-}
-
-void Tscope_network::serve_lx200_on(const std::string& address, int port) { lx200_option_ = {address, port}; }
-
-void Tscope_network::refuse_client(std::size_t refused) {
-    logger.update_status_log("Client refused : " + std::to_string(line_server::max_clients) +
-                          " clients connected already (" + std::to_string(refused) + " refused so far)",
-                      true);
-}
-
-remote_answer Tscope_network::scope_serverExecute(const std::string& line) {
-    processor.request_text = line;
-    if (processor.request_text.empty()) return {};
-    logger.log_indent = 0;
-    // The time stamps cost more than the request itself: made only when shown.
-    if (logger.message_logging) logger.update_status_log_check("start remote command : " + local_time_text());
-    std::string written;
-    std::unique_ptr<tscope_object> result;
-    processor.process_input(&written, result);
-    result.reset();
-    if (logger.message_logging) logger.update_status_log_check("end remote command : " + local_time_text());
-    return {false, std::move(written)};
+    edit_port.set_text(std::to_string(settings.port));
+    showing_ = false;
 }

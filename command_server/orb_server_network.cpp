@@ -1,5 +1,5 @@
-// The network panel's window, creation, settings, show handler, log buttons
-// and shut-down; the switch and the server live in a file of their own.
+// The network panel's window, creation, settings, show handler and log
+// buttons; the switch lives in a file of their own.
 #include "command_server/orb_server_network.h"
 
 #include "platform/host_addresses.h"
@@ -16,45 +16,23 @@ constexpr std::size_t status_log_lines = 10000;
 
 } // namespace
 
-Tscope_network::Tscope_network(forms::toolkit& kit, panel_host& host,
-                               const configuration_settings& settings, Tscope_comms& comms,
-                               server_panels& panels)
+Tscope_network::Tscope_network(forms::toolkit& kit, panel_host& host, Tscope_comms& comms,
+                               front_end_switch& front_ends, status_logger& log)
     : panel_window(kit, host, {"scope_network", "ORB Network control", "network", "Network", 258, 243}),
       host_addresses(host_ipv4_addresses),
-      logger(comms.log),
-      gate(logger),
-      scope(comms.operations, kit.loop().clock()),
-      processor(settings, comms.operations, logger, panels, gate),
-      lx200_answers(scope, gate, panels, lx200),
       comms_(comms),
-      panels_(panels),
-      server_(
-          kit.loop(), [this](const std::string& line) { return scope_serverExecute(line); },
-          [this](std::size_t refused) { refuse_client(refused); },
-          [this](const std::string& why) { logger.update_status_log(why, true); }),
-      lx200_server_(kit.loop(), lx200_answers, logger, comms.ports) {
+      front_ends_(front_ends),
+      logger_(log) {
     build_window();
-    logger.add_display([this](const std::string& line) { status_log.add_line(line); });
+    logger_.add_display([this](const std::string& line) { status_log.add_line(line); });
     // formcreate
-    gate.end_play();
     ip_address_label.set_enabled(false);
     ip_combo.set_enabled(false);
     refresh_button.set_enabled(false);
     edit_port.set_enabled(false);
-    gate.set_local_control(true);
-    processor.last_result.reset();
-    logger.log_indent = 0;
-    logger.message_logging = false;
-    processor.factor = declination_factor{};
     refresh_ip_list();
     load_settings();
-    // The search starts afresh once the panels can answer: the program
-    // runs processor.reset_search_state() as soon as it has wired them.
 }
-
-// Also at a shut-down that never ran kill: no watched socket may outlive the
-// panel whose processor it calls.
-Tscope_network::~Tscope_network() { server_.stop(); }
 
 void Tscope_network::build_window() {
     network_panel.set_fills_parent(true);
@@ -96,34 +74,33 @@ void Tscope_network::build_window() {
 }
 
 void Tscope_network::load_own_settings(const ini_file& file) {
-    logger.message_logging = file.read_bool(network_section, "message_logging", false);
-    lx200.load(file);
+    logger_.message_logging = file.read_bool(network_section, "message_logging", false);
 }
 
 void Tscope_network::save_own_settings(ini_file& file) {
-    file.write_bool(network_section, "message_logging", logger.message_logging);
+    file.write_bool(network_section, "message_logging", logger_.message_logging);
 }
 
 void Tscope_network::form_shown() {
     disk_button.set_font_bold(comms_.file_logging);
     io_messages_button.set_font_bold(comms_.ports.io_logging);
-    messages_button.set_font_bold(logger.message_logging);
+    messages_button.set_font_bold(logger_.message_logging);
 }
 
 void Tscope_network::clear_log_buttonClick() {
     status_log.clear();
-    logger.update_status_log_check("log cleared");
+    logger_.update_status_log_check("log cleared");
 }
 
 void Tscope_network::messages_buttonClick() {
-    if (!logger.message_logging) {
-        logger.message_logging = true;
+    if (!logger_.message_logging) {
+        logger_.message_logging = true;
         messages_button.set_font_bold(true);
-        logger.update_status_log_check("messages enabled");
+        logger_.update_status_log_check("messages enabled");
     } else {
         messages_button.set_font_bold(false);
-        logger.update_status_log_check("messages disabled");
-        logger.message_logging = false;
+        logger_.update_status_log_check("messages disabled");
+        logger_.message_logging = false;
     }
 }
 
@@ -132,10 +109,10 @@ void Tscope_network::io_messages_buttonClick() {
     if (!io_logging) {
         io_logging = true;
         io_messages_button.set_font_bold(true);
-        logger.update_status_log_check("IO messages enabled");
+        logger_.update_status_log_check("IO messages enabled");
     } else {
         io_messages_button.set_font_bold(false);
-        logger.update_status_log_check("IO messages disabled");
+        logger_.update_status_log_check("IO messages disabled");
         io_logging = false;
     }
 }
@@ -145,7 +122,7 @@ void Tscope_network::disk_buttonClick() {
         disk_logging = false;
         comms_.log.log_to_file = false;
         disk_button.set_font_bold(false);
-        logger.update_status_log_check("logging disabled");
+        logger_.update_status_log_check("logging disabled");
     } else {
         disk_logging = true;
         comms_.log.init_log_file("orb-client.log");
@@ -153,13 +130,6 @@ void Tscope_network::disk_buttonClick() {
         // appended to the file it has just begun.
         comms_.log.log_to_file = true;
         disk_button.set_font_bold(true);
-        logger.update_status_log_check("logging enabled");
+        logger_.update_status_log_check("logging enabled");
     }
-}
-
-void Tscope_network::kill() { close_network_connection(); }
-
-void Tscope_network::close_network_connection() {
-    lx200_server_.stop();
-    server_.stop();
 }

@@ -2,7 +2,7 @@
 // switches, labels and busy flag, the search panel's window and poll, the
 // focus panel's speeds, the location panel and the configuration panel's
 // model list. Implemented above, wired once by the program object when it
-// makes the network panel.
+// makes the front ends.
 #pragma once
 
 #include <cstdint>

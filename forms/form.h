@@ -8,9 +8,10 @@
 
 #include "forms/control.h"
 
+class event_loop;
+
 namespace forms {
 
-class event_loop;
 class toolkit;
 
 // Border of a window around its client area. The default is a typical fixed

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "forms/control.h"
-#include "forms/event_loop.h"
+#include "loop/event_loop.h"
 #include "forms/notifications.h"
 #include "platform/clock.h"
 #include "platform/screens.h"

@@ -34,9 +34,9 @@ public:
     forms::edit max_timeout_edit{"max_timeout_edit", this};
     forms::label min_timeout_label{"min_timeout_label", this};
     forms::edit min_timeout_edit{"min_timeout_edit", this};
-    forms::timer focus_timer{kit().loop(), "focus_timer"};
+    timer focus_timer{kit().loop(), "focus_timer"};
 
-    // The network panel's local command path, wired once both exist.
+    // The command processor's local command path, wired once both exist.
     wired_port<command_processor> network{"the focus panel's command path"};
 
     void flip_buttons(bool on);

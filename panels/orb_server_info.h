@@ -53,7 +53,7 @@ public:
     forms::button get_ra_dec_button{"get_ra_dec_button", &coord_box};
     forms::button get_alt_az_button{"get_alt_az_button", &coord_box};
     forms::button get_all_button{"get_all_button", &coord_box};
-    forms::timer controller_timer;
+    timer controller_timer;
 
     // ---- what others call ----
     void get_info();

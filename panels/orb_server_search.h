@@ -54,7 +54,7 @@ public:
     forms::glyph_button stop_button{"stop_button", &stop_panel};
     forms::label stop_label{"stop_label", &stop_panel};
 
-    forms::timer search_timer;
+    timer search_timer;
 
     // ---- what others call ----
     void enable_panel();

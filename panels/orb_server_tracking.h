@@ -24,7 +24,7 @@ public:
     forms::button default_tracking_button{"default_tracking_button", &preset_defaults_group};
     forms::label default_tracking_label{"default_tracking_label", &preset_defaults_group};
 
-    // The network panel's local command path, wired once both exist.
+    // The command processor's local command path, wired once both exist.
     wired_port<command_processor> network{"the tracking panel's command path"};
 
     void flip_buttons(bool on);

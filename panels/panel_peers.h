@@ -1,6 +1,6 @@
 // How the scope panels reach each other and the command processor they send
 // their requests to. The program makes one before any panel and fills it
-// once the network panel (the processor's owner) exists; the slew panel is
+// once the front ends (the processor's owner) exist; the slew panel is
 // made long before that, so a panel cannot take these at construction. A
 // use before the program has filled it is a wiring mistake and raises.
 #pragma once

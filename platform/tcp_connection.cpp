@@ -20,8 +20,7 @@ std::span<char> line_framer::space() {
 
 void line_framer::commit(std::size_t count) { used_ += count; }
 
-read_status line_framer::next(std::string& line, bool& waiting) {
-    waiting = false;
+frame_status line_framer::next(std::string& line) {
     const std::string_view held(buffer_.data() + start_, used_ - start_);
     const std::size_t end = held.find("\r\n");
     if (end == std::string_view::npos) {
@@ -29,13 +28,11 @@ read_status line_framer::next(std::string& line, bool& waiting) {
         // of them is the CR of a terminator still on its way.
         const std::size_t size = held.size();
         const bool over = size > max_length_ + 1 || (size == max_length_ + 1 && held.back() != '\r');
-        if (over) return read_status::too_long;
-        waiting = true;
-        return read_status::line;
+        return over ? frame_status::reject : frame_status::need_more;
     }
-    if (end > max_length_) return read_status::too_long;
+    if (end > max_length_) return frame_status::reject;
     line.assign(held.substr(0, end));
     start_ += end + 2;
     if (start_ == used_) start_ = used_ = 0;
-    return read_status::line;
+    return frame_status::request;
 }

@@ -8,10 +8,11 @@
 #include <string>
 #include <string_view>
 
-enum class read_status {
-    line,     // a complete line, terminator removed
-    closed,   // the peer closed, or an error
-    too_long, // more characters than the limit before the terminator
+// What a framer has for its reader now.
+enum class frame_status {
+    need_more, // no complete request yet: read more bytes
+    request,   // a complete request, handed out
+    reject,    // the stream can no longer be cut (a line too long): close it
 };
 
 // Cuts one connection's byte stream into requests: the bytes of each read
@@ -23,9 +24,11 @@ public:
     // Where the next read may put its bytes; empty when the buffer is full.
     virtual std::span<char> space() = 0;
     virtual void commit(std::size_t count) = 0;
-    // The next complete request, if one is buffered. When none is yet,
-    // `waiting` is set; too_long when the stream can no longer be cut.
-    virtual read_status next(std::string& request, bool& waiting) = 0;
+    // The next complete request, if one is buffered.
+    virtual frame_status next(std::string& request) = 0;
+    // What is written to the peer before the connection closes on a
+    // reject (an HTTP 400); nothing by default.
+    virtual std::string rejection() const { return {}; }
 };
 
 // Splits a byte stream into lines ended by CR LF exactly. An LF alone is an
@@ -39,8 +42,8 @@ public:
 
     std::span<char> space() override;
     void commit(std::size_t count) override;
-    // too_long as soon as the line cannot end in time.
-    read_status next(std::string& line, bool& waiting) override;
+    // reject as soon as the line cannot end in time.
+    frame_status next(std::string& line) override;
 
 private:
     std::string buffer_;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an include points up the layer order: each layer folder may
 # include only itself and the layers before it. The desktop view knows
-# nothing of telescopes: it may include only text/, platform/ and forms/;
+# nothing of telescopes: it may include only text/, platform/, loop/ and forms/;
 # orb_client, a program of its own, only text/ and platform/.
 # Tools, tests, benchmarks and fuzz targets may include anything.
 # Usage: check_layers.sh SOURCE_DIR LAYER...   (the layers bottom up)
@@ -15,7 +15,7 @@ for layer in "$@"; do
   allowed[$layer]="$below $layer"
   below="$below $layer"
 done
-allowed[qt_view]="text platform forms qt_view"
+allowed[qt_view]="text platform loop forms qt_view"
 allowed[client]="text platform client"
 
 failures=0

@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     orb_program program(clock, parsed.program_dir);
     if (parsed.headless) {
         program.kit().notifications().write_line = say;
-        program.network->logger.add_display(say);
+        program.core->logger.add_display(say);
         say("orb_server: running headless in " + parsed.program_dir);
     } else {
         say("orb_server: running on the desktop in " + parsed.program_dir);
@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
     signal_watch watch(program);
     program.start();
     // The LX200 place first: it is served as soon as the network is on.
-    if (parsed.lx200) program.network->serve_lx200_on(parsed.lx200->address, parsed.lx200->port);
-    if (parsed.listen) program.network->listen_on(parsed.listen->address, std::to_string(parsed.listen->port));
+    if (parsed.lx200) program.core->serve_lx200_on(parsed.lx200->address, parsed.lx200->port);
+    if (parsed.listen) program.core->listen_on(parsed.listen->address, parsed.listen->port);
     if (parsed.headless) program.kit().loop().run();
     else view.run(&program.kit(), argc, argv);
     say("orb_server: closed");

@@ -10,9 +10,9 @@ orb_program::orb_program(const program_clock& clock, std::string program_dir)
     kit_.set_help_file("orb.hlp");
     // A handler or timer that fails is shown to the user and the program goes
     // on; a failing request only closes its client.
-    kit_.loop().set_error_handler([this](const std::string& what, forms::error_source source) {
-        if (source != forms::error_source::request) kit_.show_message(what);
-        else if (network) network->logger.update_status_log("request failed : " + what, true);
+    kit_.loop().set_error_handler([this](const std::string& what, error_source source) {
+        if (source != error_source::request) kit_.show_message(what);
+        else if (core) core->logger.update_status_log("request failed : " + what, true);
     });
     scope_object = std::make_unique<tscope_object>();
     main_window = std::make_unique<Tscope>(kit_, program_dir_);
@@ -25,23 +25,26 @@ orb_program::orb_program(const program_clock& clock, std::string program_dir)
                                          comms->link);
     observer = std::make_unique<Tscope_observer>(kit_, *main_window);
     search = std::make_unique<Tscope_search>(kit_, *main_window, panel_peers_, comms->link);
-    network = std::make_unique<Tscope_network>(kit_, *main_window, config->settings, *comms, panel_ports_);
+    core = std::make_unique<front_ends>(kit_.loop(), ini_file(program_dir_ + "server.ini"), config->settings,
+                                        comms->log, comms->operations, comms->ports, panel_ports_);
+    core->lx200_answers.version = program_version();
+    network = std::make_unique<Tscope_network>(kit_, *main_window, *comms, *core, core->logger);
+    core->shown = [this] { network->show_switch(); };
     // The link asks up through its ports: the status log with the
     // processor's failure mark, and the panels; the scope panels send
     // through the processor.
-    comms->ports.wire(network->processor, panel_ports_);
-    network->lx200_answers.version = program_version();
-    panel_peers_.wire(network->processor, *control, *info, *search);
-    // The network panel's creation ends with a fresh search, which reads the
+    comms->ports.wire(core->processor, panel_ports_);
+    panel_peers_.wire(core->processor, *control, *info, *search);
+    // The search starts afresh once the panels can answer: it reads the
     // search panel's edits (a substitute written there runs its handler,
-    // which sends through the processor): so once everything is wired.
-    network->processor.reset_search_state();
+    // which sends through the processor), so once everything is wired.
+    core->processor.reset_search_state();
     tracking = std::make_unique<Tscope_tracking>(kit_, *main_window);
     // Panels made before the windows they call.
-    config->network.wire(network->processor);
+    config->network.wire(core->processor);
     config->comms.wire(*comms);
-    focus->network.wire(network->processor);
-    tracking->network.wire(network->processor);
+    focus->network.wire(core->processor);
+    tracking->network.wire(core->processor);
     about = std::make_unique<Tscope_about>(kit_, *main_window);
     sun = std::make_unique<Tscope_sun>(kit_, *main_window);
     moon = std::make_unique<Tscope_moon>(kit_, *main_window);
@@ -60,7 +63,7 @@ orb_program::orb_program(const program_clock& clock, std::string program_dir)
                          moon.get(), planets.get(), catalogs.get(), about.get()});
     main.save_other_sections = [this](ini_file& file) {
         comms->link.serial_devices.save(file);
-        network->lx200.save(file);
+        core->save(file);
     };
     main.on_close_query = [this](bool& can_close) { can_close = kill(); };
     main.on_close = [this] {
@@ -102,10 +105,10 @@ bool orb_program::kill() {
     return true;
 }
 
-// The network server stops before the link closes, so that no request is
-// under way when the telescope goes.
+// The front ends stop before the link closes, so that no request is under
+// way when the telescope goes.
 void orb_program::stop_links() {
-    network->kill();
+    core->close();
     comms->operations.kill();
 }
 
@@ -118,6 +121,7 @@ void orb_program::release() {
     search.reset();
     focus.reset();
     network.reset();
+    core.reset();
     info.reset();
     tracking.reset();
     about.reset();

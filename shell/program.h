@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "command_server/front_ends.h"
 #include "command_server/orb_server_network.h"
 #include "forms/toolkit.h"
 #include "panels/orb_server_control.h"
@@ -36,7 +37,7 @@ class orb_program {
     // What the lower layers ask of the panels; made before any window.
     panel_ports panel_ports_{*this};
     // How the scope panels reach each other and the processor; filled once
-    // the network panel exists.
+    // the front ends exist.
     panel_peers panel_peers_;
 
 public:
@@ -69,6 +70,9 @@ public:
     std::unique_ptr<Tscope_info> info;
     std::unique_ptr<Tscope_observer> observer;
     std::unique_ptr<Tscope_search> search;
+    // The front ends (our server, the LX200 endpoint), the command processor
+    // and the status log: the core every way in shares.
+    std::unique_ptr<front_ends> core;
     std::unique_ptr<Tscope_network> network;
     std::unique_ptr<Tscope_tracking> tracking;
     std::unique_ptr<Tscope_about> about;

@@ -60,7 +60,7 @@ struct core_scope_test : ::testing::Test {
     control_gate gate{logger};
     scripted_scope scope;
     scope_state state{scope, clock};
-    forms::event_loop loop{clock};
+    event_loop loop{clock};
     typed_panels panels;
     core_scope door{state, gate, panels, loop, clock, milliseconds(250)};
     std::vector<std::string> shown;

@@ -88,10 +88,6 @@ TEST(http_reader, requests_past_the_limits_or_malformed_fail_with_their_4xx) {
         ASSERT_TRUE(reader.has_request()) << c.what;
         EXPECT_EQ(reader.take_request().raw, get_slewing);
         if (c.status == 0) continue;
-        // The failed bytes fail the same way when read again on their own,
-        // and are bounded.
-        EXPECT_LE(reader.failed_bytes().size(), max_http_head + max_http_body + 20000) << c.what;
-        EXPECT_EQ(read_http_request(reader.failed_bytes()).failure, c.status) << c.what;
         // Nothing is read after a failure.
         reader.feed(get_slewing);
         EXPECT_FALSE(reader.has_request()) << c.what;
@@ -107,7 +103,7 @@ TEST(http_reader, blank_lines_between_requests_are_not_kept) {
     EXPECT_EQ(reader.take_request().raw, get_slewing);
 }
 
-TEST(http_request_framer, hands_out_requests_then_the_failure_then_stops) {
+TEST(http_request_framer, hands_out_requests_then_rejects_with_the_4xx) {
     http_request_framer framer;
     const std::string bytes = get_slewing + "BAD REQUEST\r\n\r\n";
     const std::span<char> space = framer.space();
@@ -116,15 +112,12 @@ TEST(http_request_framer, hands_out_requests_then_the_failure_then_stops) {
     framer.commit(bytes.size());
 
     std::string request;
-    bool waiting = true;
-    EXPECT_EQ(framer.next(request, waiting), read_status::line);
-    EXPECT_FALSE(waiting);
+    EXPECT_EQ(framer.next(request), frame_status::request);
     EXPECT_EQ(request, get_slewing);
-    EXPECT_EQ(framer.next(request, waiting), read_status::line);
-    EXPECT_EQ(read_http_request(request).failure, 400);
-    EXPECT_EQ(framer.next(request, waiting), read_status::too_long);
+    EXPECT_EQ(framer.next(request), frame_status::reject);
+    EXPECT_TRUE(framer.rejection().starts_with("HTTP/1.1 400 Bad Request\r\n")) << framer.rejection();
+    EXPECT_NE(framer.rejection().find("Connection: close\r\n"), std::string::npos);
 
     http_request_framer quiet;
-    EXPECT_EQ(quiet.next(request, waiting), read_status::line);
-    EXPECT_TRUE(waiting);
+    EXPECT_EQ(quiet.next(request), frame_status::need_more);
 }

@@ -67,7 +67,7 @@ TEST_F(load, thirty_two_clients_with_two_thousand_pipelined_requests_each_get_ev
     }
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(wrong, 0);
-    EXPECT_TRUE(on_model([this] { return network->server_active(); }));
+    EXPECT_TRUE(on_model([this] { return core->server_active(); }));
 }
 
 } // namespace

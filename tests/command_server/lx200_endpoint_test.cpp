@@ -36,7 +36,7 @@ struct lx200_endpoint_test : attached_lx200, network_fixture {
         serve();
         port = listen();
         ASSERT_GT(port, 0);
-        lx200_port = on_model([this] { return network->lx200_port().value_or(-1); });
+        lx200_port = on_model([this] { return core->lx200_port().value_or(-1); });
         ASSERT_GT(lx200_port, 0);
     }
 
@@ -194,6 +194,24 @@ TEST_F(lx200_endpoint_test, unknown_commands_junk_and_a_vanished_client_harm_not
     const std::vector<std::string> lines = log_lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("LX200 client #2 disconnected") != std::string::npos; }));
+}
+
+// The precision key is read before the endpoint is made, so the first
+// answers already have it.
+struct low_precision_lx200 : attached_lx200, network_fixture {
+    low_precision_lx200()
+        : network_fixture("[config]\nscope_enabled=1\nscope_type=1\n[comms]\ntimeout=300\ninterval=30\n"
+                          "[lx200]\nenabled=1\naddress=127.0.0.1\nport=0\nhigh_precision=0\n"
+                          "[serial_devices]\nCOM1=" + scope->device_path() + "\n") {
+        scope->set_position({12 + 8 / 60.0 + 54 / 3600.0, 42 + 8 / 60.0 + 59 / 3600.0, 15.77, 329.4575});
+    }
+};
+
+TEST_F(low_precision_lx200, a_file_that_asks_for_low_precision_gets_it_from_the_first_answer) {
+    serve();
+    ASSERT_GT(listen(), 0);
+    tcp_test_client client(on_model([this] { return core->lx200_port().value_or(-1); }));
+    EXPECT_EQ(lx200_endpoint_test::exchange(client, ":GR#", 8), "12:08.9#");
 }
 
 } // namespace

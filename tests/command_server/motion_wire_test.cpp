@@ -25,7 +25,7 @@ struct motion_wire : ::testing::Test {
     template <class F>
     auto on_model(F&& f) {
         auto result = program->kit().loop().run_and_wait(std::forward<F>(f));
-        EXPECT_EQ(result.outcome, forms::task_outcome::done);
+        EXPECT_EQ(result.outcome, task_outcome::done);
         return *result.value;
     }
 
@@ -38,10 +38,10 @@ struct motion_wire : ::testing::Test {
         network.host_addresses = [] { return std::vector<std::string>{}; };
         network.refresh_ip_list();
         model = std::thread([this] { program->kit().loop().run(); });
-        port = on_model([&network] {
+        port = on_model([this, &network] {
             network.enable_network_check.set_checked(true);
             network.edit_port.set_text("0");
-            const std::vector<int> ports = network.server_ports();
+            const std::vector<int> ports = program->core->server_ports();
             return ports.empty() ? -1 : ports.front();
         });
         ASSERT_GT(port, 0);

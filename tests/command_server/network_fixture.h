@@ -26,6 +26,7 @@ struct network_fixture : ::testing::Test {
     std::unique_ptr<orb_program> program;
     configuration_settings& settings;
     Tscope_network* network;
+    front_ends* core; // the servers, the processor and the status log the panel switches
     std::thread model;
 
     // The test scope, with the AutoStar command set.
@@ -40,7 +41,7 @@ struct network_fixture : ::testing::Test {
     // The program starts from this server.ini.
     explicit network_fixture(const std::string& ini = test_scope)
         : program(make_program(dir, clock, ini)), settings(program->config->settings),
-          network(program->network.get()) {
+          network(program->network.get()), core(program->core.get()) {
         // Only the loopback address, whatever the host has.
         network->host_addresses = [] { return std::vector<std::string>{}; };
         network->refresh_ip_list();
@@ -54,7 +55,7 @@ struct network_fixture : ::testing::Test {
         program.reset();
     }
 
-    forms::event_loop& loop() { return program->kit().loop(); }
+    event_loop& loop() { return program->kit().loop(); }
 
     void serve() {
         model = std::thread([this] { loop().run(); });
@@ -63,10 +64,10 @@ struct network_fixture : ::testing::Test {
     template <class F>
     auto on_model(F&& f) {
         auto result = loop().run_and_wait(std::forward<F>(f));
-        if constexpr (std::is_same_v<decltype(result), forms::task_outcome>) {
-            EXPECT_EQ(result, forms::task_outcome::done);
+        if constexpr (std::is_same_v<decltype(result), task_outcome>) {
+            EXPECT_EQ(result, task_outcome::done);
         } else {
-            EXPECT_EQ(result.outcome, forms::task_outcome::done);
+            EXPECT_EQ(result.outcome, task_outcome::done);
             return *result.value;
         }
     }
@@ -81,7 +82,7 @@ struct network_fixture : ::testing::Test {
                 network->ip_comboChange();
             else
                 network->edit_port.set_text("0");
-            const std::vector<int> ports = network->server_ports();
+            const std::vector<int> ports = core->server_ports();
             return ports.empty() ? -1 : ports.front();
         });
     }

@@ -54,21 +54,20 @@ TEST_F(pipelining, a_burst_is_answered_in_order_and_in_one_write) {
 // line in the order it is served.
 struct served_lines : ::testing::Test {
     steady_clock_source clock;
-    forms::event_loop loop{clock};
+    event_loop loop{clock};
     std::vector<std::string> lines; // model thread
-    line_server server{loop,
-                       [this](const std::string& line) {
-                           lines.push_back(line);
-                           return remote_answer{false, line + "\r\n\r\n"};
-                       },
-                       [](std::size_t) {}};
+    stream_server server{loop, stream_limits{},
+                         {.request = [this](stream_client, const std::string& line) {
+                             lines.push_back(line);
+                             return stream_answer{.bytes = line + "\r\n\r\n"};
+                         }}};
     std::thread model;
     int port = -1;
 
     template <class F>
     auto on_model(F&& f) {
         auto result = loop.run_and_wait(std::forward<F>(f));
-        EXPECT_EQ(result.outcome, forms::task_outcome::done);
+        EXPECT_EQ(result.outcome, task_outcome::done);
         return *result.value;
     }
 
@@ -122,7 +121,7 @@ TEST_F(served_lines, a_flooding_client_does_not_starve_another_clients_single_re
     ASSERT_NE(single_at, done.end());
     // At most one turn's share of the flood before it, and one more for the
     // turn that was under way.
-    EXPECT_LE(std::size_t(single_at - done.begin()) - before, 2 * line_server::lines_per_turn);
+    EXPECT_LE(std::size_t(single_at - done.begin()) - before, 2 * stream_limits{}.requests_per_turn);
 }
 
 TEST_F(pipelining, a_client_that_never_reads_is_closed_at_the_output_cap_and_the_others_are_served) {
@@ -155,7 +154,7 @@ TEST_F(pipelining, a_client_that_never_reads_is_closed_at_the_output_cap_and_the
     ASSERT_TRUE(was_noticed);
     EXPECT_TRUE(deaf.closed_within());
     // The server held no more than the cap and one turn's replies.
-    EXPECT_LE(std::stoul(found[1].str()), line_server::max_pending_output + line_server::lines_per_turn * 256);
+    EXPECT_LE(std::stoul(found[1].str()), stream_limits{}.max_pending_output + stream_limits{}.requests_per_turn * 256);
     EXPECT_EQ(other.request("get_az_alt"), az_alt);
 }
 

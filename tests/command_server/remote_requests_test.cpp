@@ -23,12 +23,12 @@ TEST_F(remote_requests, nothing_reaches_the_scope_until_play_and_after_bored) {
     settings.scope_type = configuration_settings::autostar;
     tcp_test_client client(port);
     EXPECT_EQ(client.request("get_info"), "fail");
-    EXPECT_EQ(on_model([this] { return int(network->processor.send_message_check("get_ra_dec")); }), 4);
+    EXPECT_EQ(on_model([this] { return int(core->processor.send_message_check("get_ra_dec")); }), 4);
     EXPECT_EQ(client.request("play"), "ok=(model=1)");
     EXPECT_EQ(client.request("get_info"), "ok=(name=AutoStar,can_query=true,can_sync=true,can_goto=true,"
                                           "can_slew=true,can_focus=true,can_track=true,focus_speeds=2)");
     // The claim is the server's, not the client's: panels pass too.
-    EXPECT_EQ(on_model([this] { return int(network->processor.send_message_check("get_ra_dec")); }), 1);
+    EXPECT_EQ(on_model([this] { return int(core->processor.send_message_check("get_ra_dec")); }), 1);
     tcp_test_client other(port);
     EXPECT_EQ(other.request("get_ra_dec"), "ok=(ra=12.1483333333333,dec=42.1497222222222)");
     EXPECT_EQ(client.request("bored"), "ok");
@@ -83,7 +83,7 @@ TEST_F(remote_requests, set_observer_with_a_word_for_a_number_closes_only_that_c
     bad.send("set_observer(lat=north,long=1)\r\n");
     EXPECT_TRUE(bad.closed_within());
     EXPECT_EQ(good.request("get_ra_dec"), "ok=(ra=12.1483333333333,dec=42.1497222222222)");
-    EXPECT_TRUE(on_model([this] { return network->server_active(); }));
+    EXPECT_TRUE(on_model([this] { return core->server_active(); }));
 }
 
 TEST_F(remote_requests, the_claim_stays_when_the_client_that_played_goes_away) {
@@ -95,7 +95,7 @@ TEST_F(remote_requests, the_claim_stays_when_the_client_that_played_goes_away) {
     // The second request is served after the server has seen the first client go.
     EXPECT_EQ(next.request("connected"), "ok=(connected=true)");
     EXPECT_EQ(next.request("connected"), "ok=(connected=true)");
-    EXPECT_TRUE(on_model([this] { return network->gate.client_playing(); }));
+    EXPECT_TRUE(on_model([this] { return core->gate.client_playing(); }));
 }
 
 TEST_F(remote_requests, switching_the_network_off_ends_every_connection_and_the_claim) {
@@ -103,9 +103,9 @@ TEST_F(remote_requests, switching_the_network_off_ends_every_connection_and_the_
     client.request("play");
     on_model([this] { network->enable_network_check.set_checked(false); });
     EXPECT_TRUE(client.closed_within());
-    EXPECT_FALSE(on_model([this] { return network->gate.client_playing(); }));
-    EXPECT_FALSE(on_model([this] { return network->server_active(); }));
-    EXPECT_TRUE(on_model([this] { return network->gate.local_control(); }));
+    EXPECT_FALSE(on_model([this] { return core->gate.client_playing(); }));
+    EXPECT_FALSE(on_model([this] { return core->server_active(); }));
+    EXPECT_TRUE(on_model([this] { return core->gate.local_control(); }));
     EXPECT_EQ(log_lines().back(), "Server stopped");
 
     const int again = listen();

@@ -60,17 +60,17 @@ TEST_F(server_lifecycle, switching_on_disconnects_the_scope_and_choosing_an_addr
     network->host_addresses = [] { return std::vector<std::string>{"127.0.0.2"}; };
     const int port = free_port();
     on_model([&] {
-        network->logger.message_logging = true;
+        core->logger.message_logging = true;
         network->refresh_ip_list();
         network->enable_network_check.set_checked(true);
-        network->logger.message_logging = false;
+        core->logger.message_logging = false;
     });
     // The slew panel's disconnect action went through the processor.
     const std::vector<std::string> said = log_lines();
     EXPECT_EQ(std::count(said.begin(), said.end(), "    i said : disconnect"), 1);
-    EXPECT_FALSE(on_model([this] { return network->server_active(); }));
+    EXPECT_FALSE(on_model([this] { return core->server_active(); }));
     EXPECT_TRUE(on_model([this] { return network->edit_port.enabled() && network->ip_combo.enabled(); }));
-    EXPECT_FALSE(on_model([this] { return network->gate.local_control(); }));
+    EXPECT_FALSE(on_model([this] { return core->gate.local_control(); }));
 
     on_model([&] { network->edit_port.set_text(std::to_string(port)); });
     const std::string p = std::to_string(port);
@@ -85,7 +85,7 @@ TEST_F(server_lifecycle, every_edit_of_the_port_restarts_the_server) {
     on_model([this] { network->enable_network_check.set_checked(true); });
     on_model([this] { network->edit_port.set_text(""); });
     EXPECT_EQ(log_tail(1), std::vector<std::string>{"Server not started : '' is not a valid integer value"});
-    EXPECT_FALSE(on_model([this] { return network->server_active(); }));
+    EXPECT_FALSE(on_model([this] { return core->server_active(); }));
 
     const int first = free_port();
     on_model([&] { network->edit_port.set_text(std::to_string(first)); });
@@ -136,7 +136,7 @@ TEST_F(server_lifecycle, switching_off_while_requests_wait_for_the_model_thread_
     EXPECT_TRUE(a.closed_within());
     EXPECT_TRUE(b.closed_within());
     EXPECT_TRUE(c.closed_within());
-    EXPECT_FALSE(on_model([this] { return network->server_active() || network->gate.client_playing(); }));
+    EXPECT_FALSE(on_model([this] { return core->server_active() || core->gate.client_playing(); }));
 }
 
 TEST_F(server_lifecycle, a_client_gone_before_its_reply_disturbs_nobody) {
@@ -146,7 +146,7 @@ TEST_F(server_lifecycle, a_client_gone_before_its_reply_disturbs_nobody) {
     hold_model_until_queued(1, [&] { leaving.close(); });
     leaving.send("get_ra_dec\r\n");
     EXPECT_EQ(staying.request("get_ra_dec"), "ok=(ra=12.1483333333333,dec=42.1497222222222)");
-    EXPECT_TRUE(on_model([this] { return network->server_active(); }));
+    EXPECT_TRUE(on_model([this] { return core->server_active(); }));
 }
 
 } // namespace

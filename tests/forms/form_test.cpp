@@ -266,7 +266,7 @@ public:
     forms::group_box coord_box{"coord_box", this};
     forms::edit degrees_edit{"degrees_edit", &coord_box};
     forms::up_down degrees_up_down{"degrees_up_down", &coord_box};
-    forms::timer refresh_timer{loop(), "refresh_timer"};
+    timer refresh_timer{loop(), "refresh_timer"};
     int changes = 0;
 };
 

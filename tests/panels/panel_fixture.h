@@ -43,8 +43,8 @@ struct panel_fixture : ::testing::Test {
         control = program->control.get();
         info = program->info.get();
         search = program->search.get();
-        processor = &program->network->processor;
-        program->network->logger.message_logging = true;
+        processor = &program->core->processor;
+        program->core->logger.message_logging = true;
         forget_sent();
     }
 

@@ -221,11 +221,12 @@ TEST_F(program_test, the_network_panels_disk_button_writes_the_status_log_to_orb
     dir.write("server.ini", "[config]\nscope_enabled=0\n");
     start();
     Tscope_network& network = *program->network;
+    front_ends& core = *program->core;
     network.show();
     forms::user::click(network.messages_button);
     forms::user::click(network.io_messages_button);
     forms::user::click(network.disk_button);
-    EXPECT_EQ(network.processor.send_message_check("get_ra_dec"), 1);
+    EXPECT_EQ(core.processor.send_message_check("get_ra_dec"), 1);
     const std::string log = dir.read("orb-client.log");
     EXPECT_NE(log.find(" : session started\n"), std::string::npos);
     EXPECT_NE(log.find(" :   send_message >>\n"), std::string::npos);
@@ -233,7 +234,7 @@ TEST_F(program_test, the_network_panels_disk_button_writes_the_status_log_to_orb
     EXPECT_NE(log.find("  write >>\n"), std::string::npos); // the link's IO lines too
 
     forms::user::click(network.disk_button); // off: nothing more is appended
-    network.processor.send_message_check("get_ra_dec");
+    core.processor.send_message_check("get_ra_dec");
     EXPECT_EQ(dir.read("orb-client.log"), log);
 }
 

@@ -24,7 +24,7 @@ struct shell_panels : ::testing::Test {
         if (!ini.empty()) dir.write("server.ini", ini);
         program = std::make_unique<orb_program>(clock, dir.path());
         program->start();
-        program->network->logger.message_logging = true;
+        program->core->logger.message_logging = true;
         program->network->status_log.clear();
         return *program;
     }
@@ -95,7 +95,7 @@ TEST_F(shell_panels, the_boxes_and_the_model_list_set_the_settings_which_the_ser
     EXPECT_TRUE(config().settings.scope_enabled);
     click(config().enable_scope_check);
 
-    command_processor& processor = program->network->processor;
+    command_processor& processor = program->core->processor;
     std::string name;
     ASSERT_TRUE(forms::user::choose_item(config().model_list, 1));
     EXPECT_EQ(config().settings.scope_type, 2);
@@ -253,7 +253,7 @@ TEST_F(shell_panels, the_time_zone_follows_its_box_and_set_observer_changes_noth
     EXPECT_EQ(o.time_zone, 360);
     ASSERT_TRUE(forms::user::type_text(o.latitude_degrees_edit, "7"));
 
-    ASSERT_EQ(program->network->processor.send_message_check("set_observer(lat=52.5,long=-1.25)"), 1);
+    ASSERT_EQ(program->core->processor.send_message_check("set_observer(lat=52.5,long=-1.25)"), 1);
     EXPECT_EQ(o.latitude, 51.0);
     EXPECT_EQ(o.longitude, 4.0);
     EXPECT_EQ(o.latitude_degrees_edit.text(), "7");

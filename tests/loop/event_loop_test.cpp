@@ -1,7 +1,7 @@
 // The model thread's loop: posted tasks, waiting for a task from another
 // thread, release at quit, watched descriptors, and errors that must not
 // stop the loop.
-#include "forms/event_loop.h"
+#include "loop/event_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -9,27 +9,29 @@
 #include <future>
 #include <stdexcept>
 #include <string>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
-#include "forms/timer.h"
+#include "loop/timer.h"
+#include "platform/udp_socket.h"
 
 namespace {
 
 struct reported {
     std::string what;
-    forms::error_source source;
+    error_source source;
 };
 
 struct event_loop_test : ::testing::Test {
     manual_clock clock;
-    forms::event_loop loop{clock};
+    event_loop loop{clock};
     std::vector<reported> errors;
 
     event_loop_test() {
-        loop.set_error_handler([this](const std::string& what, forms::error_source source) {
+        loop.set_error_handler([this](const std::string& what, error_source source) {
             errors.push_back({what, source});
         });
     }
@@ -65,15 +67,15 @@ TEST_F(event_loop_test, run_serves_waiting_threads_until_quit) {
     for (int c = 0; c < 4; ++c)
         clients.emplace_back([&] {
             for (int i = 0; i < 50; ++i) {
-                const forms::task_result<int> result = loop.run_and_wait([&] { return ++on_model_thread; });
-                if (result.outcome == forms::task_outcome::done && result.value && *result.value > 0) ++answered;
+                const task_result<int> result = loop.run_and_wait([&] { return ++on_model_thread; });
+                if (result.outcome == task_outcome::done && result.value && *result.value > 0) ++answered;
             }
         });
     for (auto& client : clients) client.join();
     EXPECT_EQ(answered.load(), 200);
 
-    const forms::task_outcome last = loop.run_and_wait([&] { EXPECT_EQ(on_model_thread, 200); });
-    EXPECT_EQ(last, forms::task_outcome::done);
+    const task_outcome last = loop.run_and_wait([&] { EXPECT_EQ(on_model_thread, 200); });
+    EXPECT_EQ(last, task_outcome::done);
     loop.quit();
     model.join();
     EXPECT_FALSE(loop.post([] {}));
@@ -84,17 +86,17 @@ TEST_F(event_loop_test, quit_releases_a_waiter_whose_task_is_queued_and_the_task
     auto waiter = std::async(std::launch::async, [&] { return loop.run_and_wait([&] { ran = true; }); });
     wait_until_queued(1);
     loop.quit();
-    EXPECT_EQ(waiter.get(), forms::task_outcome::stopped);
+    EXPECT_EQ(waiter.get(), task_outcome::stopped);
     loop.run_pending();
     EXPECT_FALSE(ran);
     // And a request made after the quit is refused at once.
     auto late = std::async(std::launch::async, [&] { return loop.run_and_wait([] { return 1; }); });
-    EXPECT_EQ(late.get().outcome, forms::task_outcome::stopped);
+    EXPECT_EQ(late.get().outcome, task_outcome::stopped);
 }
 
 TEST_F(event_loop_test, waiting_on_the_model_thread_runs_the_task_in_place) {
-    const forms::task_result<std::string> result = loop.run_and_wait([] { return std::string("ok"); });
-    EXPECT_EQ(result.outcome, forms::task_outcome::done);
+    const task_result<std::string> result = loop.run_and_wait([] { return std::string("ok"); });
+    EXPECT_EQ(result.outcome, task_outcome::done);
     EXPECT_EQ(result.value, "ok");
     EXPECT_EQ(loop.queued(), 0u);
 }
@@ -110,20 +112,20 @@ TEST_F(event_loop_test, errors_are_reported_with_their_source_and_the_loop_goes_
     wait_until_queued(4);
     loop.run_pending();
 
-    const forms::task_result<int> failed = request.get();
-    EXPECT_EQ(failed.outcome, forms::task_outcome::failed);
+    const task_result<int> failed = request.get();
+    EXPECT_EQ(failed.outcome, task_outcome::failed);
     EXPECT_FALSE(failed.value);
     EXPECT_TRUE(later_ran);
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(errors[0].what, "handler broke");
-    EXPECT_EQ(errors[0].source, forms::error_source::task);
+    EXPECT_EQ(errors[0].source, error_source::task);
     EXPECT_EQ(errors[1].what, "unknown error");
     EXPECT_EQ(errors[2].what, "bad request");
-    EXPECT_EQ(errors[2].source, forms::error_source::request);
+    EXPECT_EQ(errors[2].source, error_source::request);
 }
 
 TEST_F(event_loop_test, a_failing_error_handler_does_not_stop_the_loop) {
-    loop.set_error_handler([](const std::string&, forms::error_source) { throw std::runtime_error("log full"); });
+    loop.set_error_handler([](const std::string&, error_source) { throw std::runtime_error("log full"); });
     bool later_ran = false;
     loop.post([] { throw std::runtime_error("first"); });
     loop.post([&] { later_ran = true; });
@@ -149,18 +151,18 @@ struct socket_pair {
 
 TEST(event_loop_io, a_ready_descriptor_a_posted_task_and_a_timer_each_wake_a_sleeping_loop) {
     steady_clock_source real;
-    forms::event_loop loop(real);
+    event_loop loop(real);
     socket_pair pair;
     std::string got;
     std::thread::id served_on;
     int ticks = 0;
-    forms::timer beat(loop);
+    timer beat(loop);
     beat.set_interval(5);
     beat.on_timer = [&] {
         // Three ticks: the sleep is bounded by the timer, not by traffic.
         if (++ticks == 3) beat.stop();
     };
-    loop.watch(pair.ends[0], true, false, [&](forms::io_ready ready) {
+    loop.watch(pair.ends[0], true, false, [&](io_ready ready) {
         EXPECT_TRUE(ready.readable);
         got += pair.take();
         served_on = std::this_thread::get_id();
@@ -181,14 +183,41 @@ TEST(event_loop_io, a_ready_descriptor_a_posted_task_and_a_timer_each_wake_a_sle
     EXPECT_EQ(ticks, 3);
 }
 
+TEST(event_loop_io, a_watched_udp_socket_is_served_its_datagrams_on_the_model_thread) {
+    steady_clock_source real;
+    event_loop loop(real);
+    const auto server = make_udp_socket(), client = make_udp_socket();
+    ASSERT_EQ(server->open("127.0.0.1", 0), "");
+    ASSERT_EQ(client->open("127.0.0.1", 0), "");
+    std::string got;
+    ASSERT_NE(loop.watch(server->descriptor(), true, false, [&](io_ready) {
+        std::string datagram;
+        while (const std::optional<udp_peer> sender = server->receive_from(datagram)) {
+            got += datagram;
+            server->send_to(*sender, "seen " + datagram);
+        }
+        if (got == "ab") loop.quit();
+    }), 0u);
+    std::thread model([&] { loop.run(); });
+    client->send_to({"127.0.0.1", server->port()}, "a");
+    client->send_to({"127.0.0.1", server->port()}, "b");
+    model.join();
+    EXPECT_EQ(got, "ab");
+    std::string answer;
+    pollfd watched{client->descriptor(), POLLIN, 0};
+    ASSERT_EQ(::poll(&watched, 1, 5000), 1);
+    ASSERT_TRUE(client->receive_from(answer));
+    EXPECT_EQ(answer, "seen a");
+}
+
 TEST_F(event_loop_test, call_again_serves_once_more_and_an_unwatched_descriptor_is_never_served) {
     socket_pair pairs[2];
     int calls[2] = {0, 0};
-    forms::event_loop::watch_id ids[2] = {0, 0};
+    event_loop::watch_id ids[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
         // Whichever is served first takes its input, silences the other in
         // the same turn, and asks to be called again.
-        ids[i] = loop.watch(pairs[i].ends[0], true, false, [&, i](forms::io_ready) {
+        ids[i] = loop.watch(pairs[i].ends[0], true, false, [&, i](io_ready) {
             if (++calls[i] == 1) {
                 pairs[i].take();
                 loop.unwatch(ids[1 - i]);

@@ -1,6 +1,6 @@
 // Timers on the manual clock: when ticks come, in which order, and what
 // enabling, disabling and changing the interval do to a running timer.
-#include "forms/timer.h"
+#include "loop/timer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +13,17 @@ namespace {
 
 struct timer_test : ::testing::Test {
     manual_clock clock;
-    forms::event_loop loop{clock};
+    event_loop loop{clock};
     std::vector<std::string> ticks; // "name@ms"
 
-    void count_ticks(forms::timer& t) {
+    void count_ticks(timer& t) {
         t.on_timer = [this, &t] { ticks.push_back(t.name() + "@" + std::to_string(clock.now().count())); };
     }
     void advance(int ms) { loop.advance(clock, milliseconds(ms)); }
 };
 
 TEST_F(timer_test, running_timers_tick_in_time_order_from_when_they_were_enabled) {
-    forms::timer a(loop, "a"), b(loop, "b");
+    timer a(loop, "a"), b(loop, "b");
     count_ticks(a);
     count_ticks(b);
     a.set_interval(300);
@@ -37,7 +37,7 @@ TEST_F(timer_test, running_timers_tick_in_time_order_from_when_they_were_enabled
 }
 
 TEST_F(timer_test, enable_and_interval_rules) {
-    forms::timer t(loop, "t");
+    timer t(loop, "t");
     count_ticks(t);
     t.set_interval(1000);
     EXPECT_FALSE(t.enabled()); // created stopped
@@ -74,7 +74,7 @@ TEST_F(timer_test, enable_and_interval_rules) {
 
 TEST_F(timer_test, a_tick_that_stops_and_restarts_its_timer_sets_the_next_tick) {
     // The retry pattern: stop, try, and on failure start again with a new interval.
-    forms::timer retry(loop, "retry");
+    timer retry(loop, "retry");
     retry.set_interval(500);
     int attempts = 0;
     retry.on_timer = [&] {
@@ -92,7 +92,7 @@ TEST_F(timer_test, a_tick_that_stops_and_restarts_its_timer_sets_the_next_tick) 
 }
 
 TEST_F(timer_test, ticks_missed_while_the_model_was_busy_are_not_made_up) {
-    forms::timer t(loop, "t");
+    timer t(loop, "t");
     count_ticks(t);
     t.set_interval(100);
     t.start();
@@ -105,7 +105,7 @@ TEST_F(timer_test, ticks_missed_while_the_model_was_busy_are_not_made_up) {
 }
 
 TEST_F(timer_test, a_tick_never_overlaps_itself) {
-    forms::timer t(loop, "t");
+    timer t(loop, "t");
     t.set_interval(100);
     int depth = 0, deepest = 0;
     t.on_timer = [&] {
@@ -122,11 +122,11 @@ TEST_F(timer_test, a_tick_never_overlaps_itself) {
 
 TEST_F(timer_test, a_failing_tick_is_reported_and_the_timer_goes_on) {
     std::vector<std::string> errors;
-    loop.set_error_handler([&](const std::string& what, forms::error_source source) {
-        EXPECT_EQ(source, forms::error_source::timer);
+    loop.set_error_handler([&](const std::string& what, error_source source) {
+        EXPECT_EQ(source, error_source::timer);
         errors.push_back(what);
     });
-    forms::timer t(loop, "t");
+    timer t(loop, "t");
     t.set_interval(100);
     t.on_timer = [] { throw std::runtime_error("tick failed"); };
     t.start();
@@ -135,7 +135,7 @@ TEST_F(timer_test, a_failing_tick_is_reported_and_the_timer_goes_on) {
 }
 
 TEST_F(timer_test, a_timer_may_be_destroyed_by_its_own_tick) {
-    auto owned = std::make_unique<forms::timer>(loop, "once");
+    auto owned = std::make_unique<timer>(loop, "once");
     owned->set_interval(100);
     int ticked = 0;
     owned->on_timer = [&] {
@@ -149,7 +149,7 @@ TEST_F(timer_test, a_timer_may_be_destroyed_by_its_own_tick) {
 }
 
 TEST_F(timer_test, tasks_posted_by_a_tick_run_before_the_next_tick) {
-    forms::timer t(loop, "t");
+    timer t(loop, "t");
     t.set_interval(100);
     t.on_timer = [&] {
         ticks.push_back("tick");

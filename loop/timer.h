@@ -1,14 +1,13 @@
-// A timer of a window: while enabled it runs on_timer every interval
-// milliseconds of the program's clock, on the model thread.
+// A timer on the event loop, a window's or the network's: while enabled it runs
+// on_timer every interval milliseconds of the program's clock, on the model thread.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "forms/event_loop.h"
+#include "loop/event_loop.h"
 
-namespace forms {
 
 // Enabling starts the interval from now; changing the interval of a running
 // timer restarts it; a tick never overlaps the previous one, and ticks missed
@@ -50,4 +49,3 @@ private:
     bool in_tick_ = false;
 };
 
-} // namespace forms

@@ -21,7 +21,6 @@
 #include "platform/clock.h"
 #include "platform/poller.h"
 
-namespace forms {
 
 class timer;
 
@@ -177,4 +176,3 @@ auto event_loop::run_and_wait(F&& f) {
     }
 }
 
-} // namespace forms

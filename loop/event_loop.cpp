@@ -1,4 +1,4 @@
-#include "forms/event_loop.h"
+#include "loop/event_loop.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,9 +9,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "forms/timer.h"
+#include "loop/timer.h"
 
-namespace forms {
 
 namespace {
 
@@ -305,4 +304,3 @@ void event_loop::run() {
     }
 }
 
-} // namespace forms

@@ -1,8 +1,7 @@
-#include "forms/timer.h"
+#include "loop/timer.h"
 
 #include <utility>
 
-namespace forms {
 
 timer::timer(event_loop& loop, std::string name) : loop_(loop), name_(std::move(name)) {
     loop_.add_timer(*this);
@@ -28,4 +27,3 @@ void timer::rearm() {
     if (armed_) loop_.arm(*this, loop_.now() + milliseconds(interval_));
 }
 
-} // namespace forms
