@@ -23,6 +23,7 @@ front_ends::front_ends(event_loop& loop, const ini_file& file, const configurati
       processor(settings, teller, logger, panels, gate),
       lx200(read_lx200_settings(file)),
       lx200_answers(scope, gate, panels, lx200),
+      loop_(loop),
       panels_(panels),
       server_(loop, stream_limits{},
               {.request = [this](stream_client, const std::string& line) { return our_request(line); },
@@ -43,6 +44,7 @@ front_ends::front_ends(event_loop& loop, const ini_file& file, const configurati
 front_ends::~front_ends() { close(); }
 
 void front_ends::close() {
+    for (added_front_end* added : added_) added->stop_serving();
     lx200_server_.stop();
     server_.stop();
 }
@@ -72,6 +74,7 @@ void front_ends::start_servers() {
     logger.update_status_log("Server started", true);
     logger.update_status_log(server_.active() ? "Server running" : "Server stopped", true);
     start_lx200();
+    for (added_front_end* added : added_) added->start_serving();
 }
 
 void front_ends::server_not_started(const std::string& why) {
@@ -87,6 +90,7 @@ void front_ends::start_lx200() {
 }
 
 void front_ends::stop_servers() {
+    for (added_front_end* added : added_) added->stop_serving();
     lx200_server_.stop();
     if (!server_.active()) return;
     server_.stop();

@@ -65,6 +65,12 @@ public:
     // At shut-down: every server stopped, without a word in the status log.
     void close();
 
+    // A front end of a layer above (the Alpaca one), started and stopped
+    // with the LX200 endpoint from now on, until it is removed.
+    void add(added_front_end& added) { added_.push_back(&added); }
+    void remove(added_front_end& added) { std::erase(added_, &added); }
+    event_loop& loop() { return loop_; }
+
     // The ports our server listens on, in the order of the addresses.
     std::vector<int> server_ports() const { return server_.ports(); }
     // The port the LX200 endpoint listens on; none while it does not.
@@ -89,6 +95,8 @@ private:
     void start_lx200();
     void refuse_client(std::size_t refused);
 
+    event_loop& loop_;
+    std::vector<added_front_end*> added_;
     server_panels& panels_;
     tcp_server_settings server_settings_;
     stream_server server_;

@@ -57,7 +57,7 @@ command_line refused(const std::string& why) { return command_line::refused("orb
 
 command_line parse_command_line(const std::vector<std::string>& arguments, const std::string& executable_dir) {
     const option_words read =
-        read_options(arguments, {"--headless", "--help", "--version"}, {"--dir", "--listen", "--lx200"});
+        read_options(arguments, {"--headless", "--help", "--version"}, {"--dir", "--listen", "--lx200", "--alpaca"});
     command_line parsed;
     std::string dir = executable_dir;
     // The words before a fault count: --help or --version there still answers.
@@ -76,7 +76,9 @@ command_line parse_command_line(const std::vector<std::string>& arguments, const
         } else {
             std::optional<tcp_endpoint> endpoint = read_endpoint(word.name, *word.value, error);
             if (!endpoint) return refused(error);
-            (word.name == "--listen" ? parsed.options.listen : parsed.options.lx200) = endpoint;
+            (word.name == "--listen"  ? parsed.options.listen
+             : word.name == "--lx200" ? parsed.options.lx200
+                                      : parsed.options.alpaca) = endpoint;
         }
     }
     if (!read.error.empty()) return refused(read.error);
@@ -88,11 +90,12 @@ command_line parse_command_line(const std::vector<std::string>& arguments, const
 }
 
 std::string usage_text() {
-    return "usage: orb_server [--headless] [--dir DIR] [--listen ADDR:PORT] [--lx200 ADDR:PORT]\n"
+    return "usage: orb_server [--headless] [--dir DIR] [--listen ADDR:PORT] [--lx200 ADDR:PORT] [--alpaca ADDR:PORT]\n"
            "  --headless          no windows and no display needed; the status log goes to standard output\n"
            "  --dir DIR           keep every file of the program (server.ini, command sets, logs) in DIR\n"
            "  --listen ADDR:PORT  enable the network and serve TCP clients there (as 127.0.0.1:8383)\n"
            "  --lx200 ADDR:PORT   also serve planetarium programs (LX200, SkySafari's port 4030) while the network is on\n"
+           "  --alpaca ADDR:PORT  also serve ASCOM Alpaca programs (NINA, SkySafari 7; port 11111) while the network is on\n"
            "  --help              print this help and exit\n"
            "  --version           print the name and version and exit\n"
            "The serial ports COM1 ... COM8 are device paths in the section \"serial_devices\" of\n"

@@ -117,8 +117,9 @@ int main(int argc, char** argv) {
 
     signal_watch watch(program);
     program.start();
-    // The LX200 place first: it is served as soon as the network is on.
+    // The LX200 and Alpaca places first: they are served as soon as the network is on.
     if (parsed.lx200) program.core->serve_lx200_on(parsed.lx200->address, parsed.lx200->port);
+    if (parsed.alpaca) program.alpaca->serve_on(parsed.alpaca->address, parsed.alpaca->port);
     if (parsed.listen) program.core->listen_on(parsed.listen->address, parsed.listen->port);
     if (parsed.headless) program.kit().loop().run();
     else view.run(&program.kit(), argc, argv);

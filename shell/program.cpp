@@ -28,6 +28,8 @@ orb_program::orb_program(const program_clock& clock, std::string program_dir)
     core = std::make_unique<front_ends>(kit_.loop(), ini_file(program_dir_ + "server.ini"), config->settings,
                                         comms->log, comms->operations, comms->ports, panel_ports_);
     core->lx200_answers.version = program_version();
+    ini_file alpaca_keys(program_dir_ + "server.ini");
+    alpaca = std::make_unique<alpaca_front_end>(*core, alpaca_keys, alpaca_panels_, comms->ports);
     network = std::make_unique<Tscope_network>(kit_, *main_window, *comms, *core, core->logger);
     core->shown = [this] { network->show_switch(); };
     // The link asks up through its ports: the status log with the
@@ -64,6 +66,7 @@ orb_program::orb_program(const program_clock& clock, std::string program_dir)
     main.save_other_sections = [this](ini_file& file) {
         comms->link.serial_devices.save(file);
         core->save(file);
+        alpaca->save(file);
     };
     main.on_close_query = [this](bool& can_close) { can_close = kill(); };
     main.on_close = [this] {
@@ -121,6 +124,7 @@ void orb_program::release() {
     search.reset();
     focus.reset();
     network.reset();
+    alpaca.reset();
     core.reset();
     info.reset();
     tracking.reset();
