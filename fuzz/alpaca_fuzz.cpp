@@ -39,14 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bytes.copy(space.data(), bytes.size());
         framer.commit(bytes.size());
         std::string request;
-        bool waiting = false;
-        while (framer.next(request, waiting) == read_status::line && !waiting) {
+        frame_status status;
+        while ((status = framer.next(request)) == frame_status::request) {
             const alpaca_api::response reply = api.respond(request);
             if (reply.held) continue;
             if (!reply.bytes.starts_with("HTTP/1.1 ")) std::abort();
             // What a 200 carries is JSON a client can parse.
             if (reply.bytes.starts_with("HTTP/1.1 200 ") && !nlohmann::json::accept(reply.answer)) std::abort();
             if (reply.close) return 0;
+        }
+        if (status == frame_status::reject) {
+            if (!framer.rejection().starts_with("HTTP/1.1 4")) std::abort();
+            return 0;
         }
     }
     return 0;
