@@ -4,22 +4,15 @@
 
 namespace {
 
-// The keys as the file has them; UniqueIDs made now are written at once.
-alpaca_settings read_settings(ini_file& file) {
+alpaca_settings read_settings(const ini_file& file) {
     alpaca_settings read;
-    if (read.load(file)) {
-        try {
-            read.save_unique_ids(file);
-        } catch (const settings_write_error&) {
-            // A file that cannot be written now: the shut-down save tries again.
-        }
-    }
+    read.load(file);
     return read;
 }
 
 } // namespace
 
-alpaca_front_end::alpaca_front_end(front_ends& core, ini_file& file, alpaca_panels& panels,
+alpaca_front_end::alpaca_front_end(front_ends& core, const ini_file& file, alpaca_panels& panels,
                                    const link_ports& ports)
     : settings(read_settings(file)),
       core_(core),

@@ -18,6 +18,10 @@ public:
     virtual bool focus_running() const = 0;
     // Cancels the timed stop, as the panel's Stop button does.
     virtual void cancel_focus_stop() = 0;
+    // Moves the timed stop under way to this long from now: the focus
+    // operation keeps a run within the panel's Max Timeout, and an Alpaca
+    // move may be longer.
+    virtual void stretch_focus_stop(int milliseconds) = 0;
 
 protected:
     ~alpaca_panels() = default;

@@ -30,7 +30,7 @@ std::string make_unique_id() {
     return text;
 }
 
-bool alpaca_settings::load(const ini_file& file) {
+void alpaca_settings::load(const ini_file& file) {
     const alpaca_settings defaults;
     enabled = file.read_bool(section, "enabled", defaults.enabled);
     address = file.read_string(section, "address", defaults.address);
@@ -45,11 +45,9 @@ bool alpaca_settings::load(const ini_file& file) {
     site_elevation = file.read_float(section, "site_elevation", defaults.site_elevation);
     if (!(site_elevation >= -300 && site_elevation <= 10000)) site_elevation = defaults.site_elevation;
     telescope_id = file.read_string(section, "telescope_id", "");
-    focuser_id = file.read_string(section, "focuser_id", "");
-    const bool made = telescope_id.empty() || focuser_id.empty();
     if (telescope_id.empty()) telescope_id = make_unique_id();
+    focuser_id = file.read_string(section, "focuser_id", "");
     if (focuser_id.empty()) focuser_id = make_unique_id();
-    return made;
 }
 
 void alpaca_settings::save(ini_file& file) const {
@@ -62,10 +60,6 @@ void alpaca_settings::save(ini_file& file) const {
     file.write_float(section, "move_rate", move_rate);
     file.write_float(section, "slew_rate", slew_rate);
     file.write_float(section, "site_elevation", site_elevation);
-    save_unique_ids(file);
-}
-
-void alpaca_settings::save_unique_ids(ini_file& file) const {
     file.write_string(section, "telescope_id", telescope_id);
     file.write_string(section, "focuser_id", focuser_id);
 }

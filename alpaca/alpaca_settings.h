@@ -24,14 +24,11 @@ struct alpaca_settings {
     std::string telescope_id;
     std::string focuser_id;
 
-    // Reads the keys; a UniqueID missing from the file is made anew, and
-    // the answer says so.
-    bool load(const ini_file& file);
+    // Reads the keys; a UniqueID missing from the file is made anew (and
+    // kept from the shut-down save on).
+    void load(const ini_file& file);
     // Raises settings_write_error.
     void save(ini_file& file) const;
-    // The UniqueIDs alone, written as soon as they are made, so that a run
-    // that never shuts down cleanly keeps them too. Raises settings_write_error.
-    void save_unique_ids(ini_file& file) const;
 };
 
 // A new UniqueID: a random UUID (version 4) in its usual text form.

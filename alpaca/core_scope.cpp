@@ -122,7 +122,10 @@ utc_clock_time core_scope::utc_now() const {
 
 scope_outcome core_scope::focus(bool outward, int milliseconds) {
     // Meade's ":F-#" moves away from the objective: the operation's "-".
-    return outcome_of(state_.focus(panels_.focus_speed(), outward ? '-' : '+', milliseconds), "Focus refused");
+    const scope_outcome outcome =
+        outcome_of(state_.focus(panels_.focus_speed(), outward ? '-' : '+', milliseconds), "Focus refused");
+    if (outcome.ok && panels_.focus_running()) panels_.stretch_focus_stop(milliseconds);
+    return outcome;
 }
 
 scope_outcome core_scope::halt_focus() {

@@ -36,3 +36,5 @@ int alpaca_panel_port::focus_speed() const { return program_.focus->focus_speed;
 bool alpaca_panel_port::focus_running() const { return program_.focus->focus_timer.enabled(); }
 
 void alpaca_panel_port::cancel_focus_stop() { program_.focus->focus_timer.stop(); }
+
+void alpaca_panel_port::stretch_focus_stop(int milliseconds) { program_.focus->focus_timer.set_interval(milliseconds); }

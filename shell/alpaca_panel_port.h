@@ -19,6 +19,7 @@ public:
     int focus_speed() const override;
     bool focus_running() const override;
     void cancel_focus_stop() override;
+    void stretch_focus_stop(int milliseconds) override;
 
 private:
     orb_program& program_;

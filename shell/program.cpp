@@ -28,8 +28,8 @@ orb_program::orb_program(const program_clock& clock, std::string program_dir)
     core = std::make_unique<front_ends>(kit_.loop(), ini_file(program_dir_ + "server.ini"), config->settings,
                                         comms->log, comms->operations, comms->ports, panel_ports_);
     core->lx200_answers.version = program_version();
-    ini_file alpaca_keys(program_dir_ + "server.ini");
-    alpaca = std::make_unique<alpaca_front_end>(*core, alpaca_keys, alpaca_panels_, comms->ports);
+    alpaca = std::make_unique<alpaca_front_end>(*core, ini_file(program_dir_ + "server.ini"), alpaca_panels_,
+                                                comms->ports);
     network = std::make_unique<Tscope_network>(kit_, *main_window, *comms, *core, core->logger);
     core->shown = [this] { network->show_switch(); };
     // The link asks up through its ports: the status log with the

@@ -232,10 +232,13 @@ TEST_F(alpaca_on_fake_lx200, goto_slewing_sync_move_and_stop_reach_the_scope) {
     before = scope->commands().size();
     EXPECT_EQ(error_of("moveaxis", "Axis=0&Rate=4"), 0);
     EXPECT_EQ(error_of("moveaxis", "Axis=0&Rate=0"), 0);
+    // These commands have no answer: the reply may come before the scope has read them.
+    scope->wait_for_commands(before + 4, 2000ms);
     EXPECT_EQ(commands_after(before), (std::vector<std::string>{"RS", "Me", "Qe", "Qw"}));
 
     before = scope->commands().size();
     EXPECT_EQ(error_of("abortslew", "ClientID=3"), 0);
+    scope->wait_for_commands(before + 1, 2000ms);
     EXPECT_EQ(commands_after(before), std::vector<std::string>{"Q"});
 }
 

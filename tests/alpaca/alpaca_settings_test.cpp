@@ -8,24 +8,24 @@ TEST(alpaca_settings, off_in_a_fresh_file_with_unique_ids_made_once_and_bad_valu
     temp_dir dir;
     ini_file file(dir.path() + "server.ini");
     alpaca_settings fresh;
-    EXPECT_TRUE(fresh.load(file));
+    fresh.load(file);
     EXPECT_FALSE(fresh.enabled);
     EXPECT_EQ(fresh.port, 11111);
     EXPECT_EQ(fresh.discovery_port, 32227);
     EXPECT_EQ(fresh.telescope_id.size(), 36u);
     EXPECT_EQ(fresh.telescope_id[14], '4') << "a random (version 4) UUID";
     EXPECT_NE(fresh.telescope_id, fresh.focuser_id);
-    fresh.save_unique_ids(file);
+    fresh.save(file);
 
     alpaca_settings again;
-    EXPECT_FALSE(again.load(ini_file(dir.path() + "server.ini")));
+    again.load(ini_file(dir.path() + "server.ini"));
     EXPECT_EQ(again.telescope_id, fresh.telescope_id);
     EXPECT_EQ(again.focuser_id, fresh.focuser_id);
 
     dir.write("server.ini", "[alpaca]\nenabled=1\nport=70000\ndiscovery_port=-1\nslew_rate=-2\nguide_rate=x\n"
                             "site_elevation=20000\ntelescope_id=kept\nfocuser_id=kept too\n");
     alpaca_settings odd;
-    EXPECT_FALSE(odd.load(ini_file(dir.path() + "server.ini")));
+    odd.load(ini_file(dir.path() + "server.ini"));
     EXPECT_TRUE(odd.enabled);
     EXPECT_EQ(odd.port, 11111);
     EXPECT_EQ(odd.discovery_port, 32227);

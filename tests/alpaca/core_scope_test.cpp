@@ -49,6 +49,8 @@ struct typed_panels final : alpaca_panels {
     int focus_speed() const override { return speed; }
     bool focus_running() const override { return running; }
     void cancel_focus_stop() override { running = false; }
+    void stretch_focus_stop(int milliseconds) override { stop_after = milliseconds; }
+    int stop_after = 0;
 };
 
 struct core_scope_test : ::testing::Test {
@@ -153,14 +155,16 @@ TEST_F(core_scope_test, moves_tracking_and_focus_send_the_operations_every_front
     door.set_tracking_rate(tracking_choice::lunar);
     door.abort_slew();
     door.focus(true, 1200);
-    door.focus(false, 40);
+    EXPECT_EQ(panels.stop_after, 0) << "no timed stop runs on the test scope: nothing to stretch";
     panels.running = true;
+    door.focus(false, 8000);
+    EXPECT_EQ(panels.stop_after, 8000) << "a run longer than the panel's Max Timeout";
     door.halt_focus();
     EXPECT_FALSE(panels.running);
     EXPECT_EQ(scope.operations,
               (std::vector<std::string>{"speed_slew", "move_east", "speed_guide", "move_south", "stop_east", "stop_west",
                                         "stop_north", "stop_south", "lunar_tracking", "stop_all",
-                                        "focus(speed=3,dir=-,timeout=1200)", "focus(speed=3,dir=+,timeout=40)",
+                                        "focus(speed=3,dir=-,timeout=1200)", "focus(speed=3,dir=+,timeout=8000)",
                                         "stop_focus"}));
     EXPECT_EQ(door.tracking_rate(), tracking_choice::lunar);
 }

@@ -1,5 +1,6 @@
 // The site an Alpaca client sets reaches the location panel as a user
-// typing it would: the boxes show it, the field follows, and it is saved.
+// typing it would: the boxes show it, the field follows, and it is saved;
+// the focus panel's timed stop is stretched and cancelled.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,6 +24,13 @@ TEST(alpaca_panel_port, a_site_set_is_typed_into_the_location_panel_and_saved) {
     port.type_longitude_west(-70.25);
     EXPECT_EQ(port.longitude_west(), -70.25);
     EXPECT_EQ(program->observer->longitude_degrees_edit.text(), "-70");
+
+    program->focus->focus_timer.start();
+    EXPECT_TRUE(port.focus_running());
+    port.stretch_focus_stop(8000);
+    EXPECT_EQ(program->focus->focus_timer.interval(), 8000);
+    port.cancel_focus_stop();
+    EXPECT_FALSE(port.focus_running());
 
     ASSERT_TRUE(program->request_close());
     program.reset();
