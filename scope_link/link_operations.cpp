@@ -35,6 +35,7 @@ bool scope_operations::connect_to_scope() {
 
 bool scope_operations::disconnect_from_scope() {
     if (scope_enabled()) {
+        stop_focus_run();
         link_.close();
         link_.linked = false;
     }
@@ -47,4 +48,14 @@ void scope_operations::kill() {
     if (!link_.linked) return;
     disconnect_from_scope();
     link_.linked = false;
+}
+
+// A focuser left running when the link closes runs to its end stop, and
+// the stop timer could only fail at every tick: the stop goes out first,
+// once, and the run is over whatever the answer.
+void scope_operations::stop_focus_run() {
+    if (!link_.linked || !ports_.panels().focus_running()) return;
+    operation_state stop;
+    if (!send_command(stop, "focus_stop")) ports_.status().update_status_log_check("Unable to stop focus");
+    ports_.panels().end_focus_run();
 }

@@ -15,6 +15,8 @@ struct fake_link_ports final : link_status, link_panels {
     int positions_shown = 0;
     int search_stops = 0;
     std::vector<int> focus_timers;
+    bool focus_run = false; // a stop timer started and not yet ended
+    int focus_runs_ended = 0;
     std::string name;
     focus_limits limits;
     // Runs as each message is collected (a status log that logs itself).
@@ -41,5 +43,13 @@ struct fake_link_ports final : link_status, link_panels {
     }
     std::string scope_name() const override { return name; }
     focus_limits focus_settings() const override { return limits; }
-    void enable_focus_timer(int run_time) override { focus_timers.push_back(run_time); }
+    void enable_focus_timer(int run_time) override {
+        focus_timers.push_back(run_time);
+        focus_run = true;
+    }
+    bool focus_running() const override { return focus_run; }
+    void end_focus_run() override {
+        focus_run = false;
+        ++focus_runs_ended;
+    }
 };
