@@ -158,6 +158,64 @@ TEST_F(alpaca_on_test_scope, management_api_and_device_members_over_curl) {
     EXPECT_EQ(curl_request(url("/nowhere")).status, 404);
 }
 
+TEST_F(alpaca_on_test_scope, every_member_answers_over_one_keep_alive_connection) {
+    connect_scope();
+    http_test_client client(alpaca_port);
+    struct member {
+        const char* path;
+        const char* form; // PUT when not null
+        int error;
+    };
+    const int none = 0, not_implemented = 0x400;
+    const member members[] = {
+        {"telescope/0/altitude", nullptr, none},           {"telescope/0/azimuth", nullptr, none},
+        {"telescope/0/rightascension", nullptr, none},     {"telescope/0/declination", nullptr, none},
+        {"telescope/0/slewing", nullptr, none},            {"telescope/0/tracking", nullptr, none},
+        {"telescope/0/trackingrate", nullptr, none},       {"telescope/0/trackingrates", nullptr, none},
+        {"telescope/0/athome", nullptr, none},             {"telescope/0/atpark", nullptr, none},
+        {"telescope/0/equatorialsystem", nullptr, none},   {"telescope/0/siderealtime", nullptr, none},
+        {"telescope/0/sitelatitude", nullptr, none},       {"telescope/0/sitelongitude", nullptr, none},
+        {"telescope/0/siteelevation", nullptr, none},      {"telescope/0/utcdate", nullptr, none},
+        {"telescope/0/declinationrate", nullptr, none},    {"telescope/0/rightascensionrate", nullptr, none},
+        {"telescope/0/guideraterightascension", nullptr, none},
+        {"telescope/0/guideratedeclination", nullptr, none},
+        {"telescope/0/slewsettletime", nullptr, none},     {"telescope/0/devicestate", nullptr, none},
+        {"telescope/0/axisrates?Axis=1", nullptr, none},   {"telescope/0/canmoveaxis?Axis=0", nullptr, none},
+        {"telescope/0/interfaceversion", nullptr, none},   {"telescope/0/supportedactions", nullptr, none},
+        {"telescope/0/connecting", nullptr, none},         {"telescope/0/name", nullptr, none},
+        {"telescope/0/alignmentmode", nullptr, not_implemented},
+        {"telescope/0/sideofpier", nullptr, not_implemented},
+        {"telescope/0/ispulseguiding", nullptr, not_implemented},
+        {"telescope/0/targetrightascension", "TargetRightAscension=5.5", none},
+        {"telescope/0/targetdeclination", "TargetDeclination=-20", none},
+        {"telescope/0/slewtotargetasync", "ClientID=9", none},
+        {"telescope/0/synctotarget", "ClientID=9", none},
+        {"telescope/0/trackingrate", "TrackingRate=0", none},
+        {"telescope/0/sitelatitude", "SiteLatitude=48.5", none},
+        {"telescope/0/sitelongitude", "SiteLongitude=2.25", none},
+        {"telescope/0/siteelevation", "SiteElevation=120", none},
+        {"telescope/0/moveaxis", "Axis=1&Rate=0.067", none},
+        {"telescope/0/moveaxis", "Axis=1&Rate=0", none},
+        {"telescope/0/abortslew", "ClientID=9", none},
+        {"telescope/0/park", "ClientID=9", not_implemented},
+        {"telescope/0/pulseguide", "Direction=0&Duration=100", not_implemented},
+        {"focuser/0/absolute", nullptr, none},             {"focuser/0/ismoving", nullptr, none},
+        {"focuser/0/maxstep", nullptr, none},              {"focuser/0/maxincrement", nullptr, none},
+        {"focuser/0/tempcomp", nullptr, none},             {"focuser/0/tempcompavailable", nullptr, none},
+        {"focuser/0/devicestate", nullptr, none},          {"focuser/0/position", nullptr, not_implemented},
+        {"focuser/0/move", "Position=-300", none},         {"focuser/0/halt", "ClientID=9", none},
+    };
+    for (const member& m : members) {
+        const std::string target = "/api/v1/" + std::string(m.path);
+        const std::optional<http_test_response> got = m.form ? client.put(target, m.form) : client.get(target);
+        ASSERT_TRUE(got) << m.path;
+        ASSERT_EQ(got->status, 200) << m.path << ": " << got->body;
+        EXPECT_EQ(nlohmann::json::parse(got->body)["ErrorNumber"], m.error) << m.path << ": " << got->body;
+    }
+    EXPECT_NEAR(call("/api/v1/telescope/0/sitelatitude")["Value"].get<double>(), 48.5, 1e-9);
+    EXPECT_NEAR(call("/api/v1/telescope/0/sitelongitude")["Value"].get<double>(), 2.25, 1e-9);
+}
+
 TEST_F(alpaca_on_test_scope, pipelined_requests_come_back_in_order_on_one_connection) {
     connect_scope();
     http_test_client client(alpaca_port);
