@@ -6,30 +6,14 @@
 #include "alpaca/http_reader.h"
 #include "alpaca/http_response.h"
 #include "orb_build_info.h"
+#include "text/utf8_text.h"
 
 namespace {
-
-// The scope's texts are 8-bit: its degree byte 0xDF becomes the degree
-// sign, other bytes are read as Latin-1, so that the JSON is valid UTF-8.
-std::string utf8_text(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += c;
-            continue;
-        }
-        const unsigned code = byte == 0xDF ? 0xB0 : byte;
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    }
-    return out;
-}
 
 alpaca_api::response plain_error(int status, const std::string& reason, bool close) {
     alpaca_api::response out;
     out.close = close;
-    out.bytes = http_error_text(status, utf8_text(reason), close);
+    out.bytes = http_error_text(status, utf8_from_program_text(reason), close);
     out.answer = std::to_string(status) + " " + reason;
     return out;
 }
@@ -54,7 +38,7 @@ alpaca_api::response alpaca_api::envelope(std::uint32_t client_transaction, bool
     body["ClientTransactionID"] = client_transaction;
     body["ServerTransactionID"] = ++server_transaction_;
     body["ErrorNumber"] = answer.error_number;
-    body["ErrorMessage"] = utf8_text(answer.error_message);
+    body["ErrorMessage"] = utf8_from_program_text(answer.error_message);
     response out;
     out.close = !keep_alive;
     out.client_transaction = client_transaction;
@@ -94,7 +78,7 @@ alpaca_api::response alpaca_api::respond(std::string_view request_bytes) {
         answer = member_answer::of({{"ServerName", description_.server_name},
                                     {"Manufacturer", description_.manufacturer},
                                     {"ManufacturerVersion", orb_version},
-                                    {"Location", utf8_text(description_.location)}});
+                                    {"Location", utf8_from_program_text(description_.location)}});
         break;
     default: {
         // Numbered from 0 within each device type.

@@ -31,7 +31,7 @@ if [ "$target" = alpaca ]; then
     "$root"/alpaca/alpaca_parameters.cpp "$root"/alpaca/alpaca_api.cpp "$root"/alpaca/alpaca_device.cpp \
     "$root"/alpaca/device_call.cpp "$root"/alpaca/telescope_device.cpp "$root"/alpaca/focuser_device.cpp \
     "$root"/alpaca/sky_time.cpp "$root"/alpaca/http_response.cpp \
-    "$root/text/integer_text.cpp" "$root/text/number_text.cpp" \
+    "$root/text/integer_text.cpp" "$root/text/number_text.cpp" "$root/text/utf8_text.cpp" \
     -lhttp_parser -luriparser \
     -o "$out/alpaca_fuzz"
   cd "$out"

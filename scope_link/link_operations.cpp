@@ -20,6 +20,7 @@ bool scope_operations::connect_to_scope() {
     if (link_.linked) disconnect_from_scope();
     if (!link_.open(lists)) {
         update_status_log("Port " + port + " cannot be opened!");
+        ports_.status().update_status_log_always(link_.open_failure());
         connected_ = false;
         return false;
     }

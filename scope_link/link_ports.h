@@ -21,6 +21,8 @@ class link_status {
 public:
     virtual void update_status_log_check(const std::string& text) = 0;
     virtual void update_status_log_header(const std::string& name) = 0;
+    // A line the user must see, shown whatever the switches say.
+    virtual void update_status_log_always(const std::string& text) = 0;
     // Logs the failure and marks the request in hand as failed.
     virtual void update_status_log_failed() = 0;
 

@@ -11,6 +11,8 @@
 struct fake_link_ports final : link_status, link_panels {
     std::vector<std::string> messages;
     std::vector<std::string> headers;
+    // The lines shown whatever the switches say (also among messages).
+    std::vector<std::string> always;
     int failures_marked = 0;
     int positions_shown = 0;
     int search_stops = 0;
@@ -35,6 +37,10 @@ struct fake_link_ports final : link_status, link_panels {
         if (on_message) on_message(text);
     }
     void update_status_log_header(const std::string& header) override { headers.push_back(header); }
+    void update_status_log_always(const std::string& text) override {
+        always.push_back(text);
+        messages.push_back(text);
+    }
     void update_status_log_failed() override { ++failures_marked; }
     void show_position() override { ++positions_shown; }
     void stop_search_timer() override {
