@@ -2,8 +2,8 @@
 // of any size, go through the framer (http_parser's callbacks), and every
 // request it hands out through our routing, parameter decoding and the
 // devices' members on a fake scope. Each must come back as one well-formed
-// HTTP reply, never a crash or a bad read. Built and run by fuzz/run.sh
-// alpaca, never by the test suite.
+// HTTP reply, never a crash or a bad read. Run by fuzz/run.sh alpaca; the
+// test suite replays its seeds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
