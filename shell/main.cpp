@@ -27,7 +27,9 @@ std::string executable_dir() {
 }
 
 // Waits for signals on a thread of its own, so that the model thread sees
-// them as ordinary tasks. A first SIGINT or SIGTERM asks the main window to
+// them as urgent tasks: each runs after the request in hand, ahead of every
+// request still queued (the connections close with them). A first SIGINT
+// or SIGTERM asks the main window to
 // close; when that close was abandoned because the settings could not be
 // saved, the next one ends the program without saving. SIGUSR1 ends the wait.
 class signal_watch {
@@ -56,9 +58,9 @@ private:
             int received = 0;
             if (::sigwait(&set, &received) != 0 || received == SIGUSR1) return;
             if (close_failed_) {
-                program_.kit().loop().post([this] { program_.close_without_saving(); });
+                program_.kit().loop().post_urgent([this] { program_.close_without_saving(); });
             } else {
-                program_.kit().loop().post([this] { close_failed_ = !program_.request_close(); });
+                program_.kit().loop().post_urgent([this] { close_failed_ = !program_.request_close(); });
             }
         }
     }

@@ -161,4 +161,33 @@ TEST(server_process, a_silent_scope_with_a_long_timeout_fails_within_the_watchdo
     EXPECT_EQ(saved.read_string("serial_devices", "COM1", ""), scope.device_path());
 }
 
+// Clients pipelining requests to a scope that went silent: each would wait
+// its turn of 5 s, but SIGTERM ends the program after the request in hand,
+// with its settings saved.
+TEST(server_process, sigterm_ends_it_within_a_watchdog_while_clients_pipeline_to_a_silent_scope) {
+    temp_dir dir;
+    fake_lx200 scope;
+    dir.write("server.ini", "[config]\nscope_enabled=1\nscope_type=1\n[comms]\ntimeout=300\ninterval=30\n"
+                            "[serial_devices]\nCOM1=" + scope.device_path() + "\n");
+    const int port = free_port();
+    server_process server(ORB_SERVER_PATH,
+                          {"--headless", "--dir", dir.path(), "--listen", "127.0.0.1:" + std::to_string(port)});
+    ASSERT_TRUE(server.wait_for("Server running"));
+    tcp_test_client first(port), second(port), third(port);
+    ASSERT_TRUE(first.request("play").starts_with("ok"));
+    ASSERT_EQ(first.request("connect"), "ok");
+    scope.set_silent(true);
+    const std::size_t seen = scope.commands().size();
+    std::string queue;
+    for (int i = 0; i < 40; ++i) queue += "get_ra_dec\r\n";
+    for (tcp_test_client* client : {&first, &second, &third}) client->send(queue);
+    ASSERT_TRUE(scope.wait_for_commands(seen + 1, 2s));
+
+    const auto start = std::chrono::steady_clock::now();
+    server.signal(SIGTERM);
+    EXPECT_EQ(server.wait_exit(10s), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 6s);
+    EXPECT_EQ(ini_file(dir.file("server.ini")).read_string("main", "num_control_panels", ""), "3");
+}
+
 } // namespace
