@@ -54,10 +54,14 @@ void say(int report, const std::string& line) {
                           },
                           .notice = [report](const std::string& why) { say(report, why); }});
     if (!server.start({{"127.0.0.1", 0}}).empty()) ::_exit(1);
-    // Room for a few clients above what is open now.
+    // Room for a few clients above what is open now: the free numbers below
+    // the highest open descriptor are taken first.
+    const int highest = highest_open_descriptor();
+    for (int spare = ::dup(report); spare >= 0 && spare < highest; spare = ::dup(report)) {
+    }
     rlimit limit{};
     ::getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = rlim_t(highest_open_descriptor() + 1 + 3);
+    limit.rlim_cur = rlim_t(highest + 1 + 3);
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(2);
     say(report, "port " + std::to_string(server.ports().at(0)));
     loop.run();
@@ -121,7 +125,10 @@ TEST(descriptor_limit, a_client_past_the_limit_waits_without_a_spin_is_said_once
     };
 
     const std::optional<std::string> first = report.line(10s);
-    ASSERT_TRUE(first && first->starts_with("port ")) << first.value_or("(nothing)");
+    if (!first || !first->starts_with("port ")) {
+        ADD_FAILURE() << first.value_or("(nothing)");
+        return finish();
+    }
     const int port = std::stoi(first->substr(5));
 
     // Clients are served until the descriptors run out; the next one waits.
@@ -133,7 +140,10 @@ TEST(descriptor_limit, a_client_past_the_limit_waits_without_a_spin_is_said_once
         if (client->line(1500ms) == "hello " + std::to_string(i)) served.push_back(std::move(client));
         else waiting = std::move(client);
     }
-    ASSERT_TRUE(waiting) << "the limit was never reached";
+    if (!waiting) {
+        ADD_FAILURE() << "the limit was never reached";
+        return finish();
+    }
     if (served.empty()) {
         int status = 0;
         const pid_t ended = ::waitpid(child, &status, WNOHANG);
