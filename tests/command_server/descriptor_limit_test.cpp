@@ -96,6 +96,17 @@ private:
     std::string seen_;
 };
 
+// Ends the child (by its id) and closes its report however the test ends.
+struct child_process {
+    pid_t pid;
+    int report;
+    ~child_process() {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ::close(report);
+    }
+};
+
 // User and system time the process has used, in seconds.
 double cpu_seconds(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -117,18 +128,11 @@ TEST(descriptor_limit, a_client_past_the_limit_waits_without_a_spin_is_said_once
         serve_with_few_descriptors(pipe_ends[1]);
     }
     ::close(pipe_ends[1]);
+    const child_process ended_at_the_end{child, pipe_ends[0]};
     report_reader report(pipe_ends[0]);
-    const auto finish = [&] {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        ::close(pipe_ends[0]);
-    };
 
     const std::optional<std::string> first = report.line(10s);
-    if (!first || !first->starts_with("port ")) {
-        ADD_FAILURE() << first.value_or("(nothing)");
-        return finish();
-    }
+    ASSERT_TRUE(first && first->starts_with("port ")) << first.value_or("(nothing)");
     const int port = std::stoi(first->substr(5));
 
     // Clients are served until the descriptors run out; the next one waits.
@@ -140,16 +144,8 @@ TEST(descriptor_limit, a_client_past_the_limit_waits_without_a_spin_is_said_once
         if (client->line(1500ms) == "hello " + std::to_string(i)) served.push_back(std::move(client));
         else waiting = std::move(client);
     }
-    if (!waiting) {
-        ADD_FAILURE() << "the limit was never reached";
-        return finish();
-    }
-    if (served.empty()) {
-        int status = 0;
-        const pid_t ended = ::waitpid(child, &status, WNOHANG);
-        ADD_FAILURE() << "no client served; child " << (ended == child ? "ended with " + std::to_string(status) : std::string("runs"));
-        return finish();
-    }
+    ASSERT_TRUE(waiting) << "the limit was never reached";
+    ASSERT_FALSE(served.empty());
     const std::optional<std::string> notice = report.line(5s);
     EXPECT_TRUE(notice && notice->starts_with("Clients wait : no file descriptor is left")) << notice.value_or("");
 
@@ -162,7 +158,6 @@ TEST(descriptor_limit, a_client_past_the_limit_waits_without_a_spin_is_said_once
     // A client leaves: the waiting one is taken and answered.
     served.front()->close();
     EXPECT_EQ(waiting->line(5s), "hello " + std::to_string(served.size()));
-    finish();
 }
 
 } // namespace

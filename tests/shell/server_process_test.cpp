@@ -24,6 +24,17 @@ server_process headless(const temp_dir& dir) {
     return server_process(ORB_SERVER_PATH, {"--headless", "--dir", dir.path()});
 }
 
+server_process listening(const temp_dir& dir, int port) {
+    return server_process(ORB_SERVER_PATH,
+                          {"--headless", "--dir", dir.path(), "--listen", "127.0.0.1:" + std::to_string(port)});
+}
+
+// An LX200 on the fake scope's pseudo-terminal, with this link timeout.
+std::string scope_ini(const fake_lx200& scope, const std::string& timeout) {
+    return "[config]\nscope_enabled=1\nscope_type=1\n[comms]\ntimeout=" + timeout +
+           "\ninterval=30\n[serial_devices]\nCOM1=" + scope.device_path() + "\n";
+}
+
 TEST(server_process, starts_headless_and_saves_its_settings_on_sigterm) {
     temp_dir dir;
     server_process server = headless(dir);
@@ -102,8 +113,7 @@ TEST(server_process, standard_output_that_nobody_reads_never_stops_the_server_no
 TEST(server_process, sigterm_with_clients_mid_request_closes_every_connection_and_saves) {
     const int port = free_port();
     temp_dir dir;
-    server_process server(ORB_SERVER_PATH,
-                          {"--headless", "--dir", dir.path(), "--listen", "127.0.0.1:" + std::to_string(port)});
+    server_process server = listening(dir, port);
     ASSERT_TRUE(server.wait_for("Server running"));
     tcp_test_client playing(port), unfinished(port), flooding(port);
     ASSERT_TRUE(playing.request("play").starts_with("ok=(model="));
@@ -129,11 +139,9 @@ TEST(server_process, a_silent_scope_with_a_long_timeout_fails_within_the_watchdo
     temp_dir dir;
     fake_lx200 scope;
     scope.set_silent(true);
-    dir.write("server.ini", "[config]\nscope_enabled=1\nscope_type=1\n[comms]\ntimeout=20000\n"
-                            "interval=30\n[serial_devices]\nCOM1=" + scope.device_path() + "\n");
+    dir.write("server.ini", scope_ini(scope, "20000"));
     const int port = free_port();
-    server_process server(ORB_SERVER_PATH,
-                          {"--headless", "--dir", dir.path(), "--listen", "127.0.0.1:" + std::to_string(port)});
+    server_process server = listening(dir, port);
     ASSERT_TRUE(server.wait_for("Server running"));
     tcp_test_client client(port);
     ASSERT_TRUE(client.connected());
@@ -167,11 +175,9 @@ TEST(server_process, a_silent_scope_with_a_long_timeout_fails_within_the_watchdo
 TEST(server_process, sigterm_ends_it_within_a_watchdog_while_clients_pipeline_to_a_silent_scope) {
     temp_dir dir;
     fake_lx200 scope;
-    dir.write("server.ini", "[config]\nscope_enabled=1\nscope_type=1\n[comms]\ntimeout=300\ninterval=30\n"
-                            "[serial_devices]\nCOM1=" + scope.device_path() + "\n");
+    dir.write("server.ini", scope_ini(scope, "300"));
     const int port = free_port();
-    server_process server(ORB_SERVER_PATH,
-                          {"--headless", "--dir", dir.path(), "--listen", "127.0.0.1:" + std::to_string(port)});
+    server_process server = listening(dir, port);
     ASSERT_TRUE(server.wait_for("Server running"));
     tcp_test_client first(port), second(port), third(port);
     ASSERT_TRUE(first.request("play").starts_with("ok"));
