@@ -43,26 +43,32 @@ void say(int report, const std::string& line) {
     if (::write(report, text.data(), text.size()) < 0) ::_exit(3);
 }
 
+// Leaves room for `room` more descriptors: the free numbers below the
+// highest open one are taken first.
+void limit_descriptors(int room) {
+    const int highest = highest_open_descriptor();
+    for (int spare = ::dup(0); spare >= 0 && spare < highest; spare = ::dup(0)) {
+    }
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = rlim_t(highest + 1 + room);
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(2);
+}
+
 // The child: an echo server whose notices and port go to `report`; it runs
-// until it is killed.
+// until it is killed. The request "limit" lowers its descriptor limit: only
+// once a client has been served, because the sanitizers need descriptors of
+// their own the first time they check each kind of object.
 [[noreturn]] void serve_with_few_descriptors(int report) {
     steady_clock_source clock;
     event_loop loop(clock);
     stream_server server(loop, stream_limits{},
                          {.request = [](stream_client, const std::string& request) {
+                              if (request == "limit") limit_descriptors(3);
                               return stream_answer{.bytes = request + "\r\n"};
                           },
                           .notice = [report](const std::string& why) { say(report, why); }});
     if (!server.start({{"127.0.0.1", 0}}).empty()) ::_exit(1);
-    // Room for a few clients above what is open now: the free numbers below
-    // the highest open descriptor are taken first.
-    const int highest = highest_open_descriptor();
-    for (int spare = ::dup(report); spare >= 0 && spare < highest; spare = ::dup(report)) {
-    }
-    rlimit limit{};
-    ::getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = rlim_t(highest + 1 + 3);
-    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(2);
     say(report, "port " + std::to_string(server.ports().at(0)));
     loop.run();
     ::_exit(0);
@@ -137,6 +143,9 @@ TEST(descriptor_limit, a_client_past_the_limit_waits_without_a_spin_is_said_once
 
     // Clients are served until the descriptors run out; the next one waits.
     std::vector<std::unique_ptr<tcp_test_client>> served;
+    served.push_back(std::make_unique<tcp_test_client>(port));
+    served.back()->send("limit\r\n");
+    ASSERT_EQ(served.back()->line(5s), "limit");
     std::unique_ptr<tcp_test_client> waiting;
     for (int i = 0; i < 8 && !waiting; ++i) {
         auto client = std::make_unique<tcp_test_client>(port);
@@ -157,7 +166,7 @@ TEST(descriptor_limit, a_client_past_the_limit_waits_without_a_spin_is_said_once
 
     // A client leaves: the waiting one is taken and answered.
     served.front()->close();
-    EXPECT_EQ(waiting->line(5s), "hello " + std::to_string(served.size()));
+    EXPECT_EQ(waiting->line(5s), "hello " + std::to_string(served.size() - 1));
 }
 
 } // namespace
