@@ -37,7 +37,9 @@ alpaca_room::alpaca_room(event_loop& loop, alpaca_settings& settings, alpaca_sco
               {.request = [this](stream_client client, const std::string& request) { return answer(client, request); },
                .refused =
                    [this](std::size_t refused) {
-                       log_.update_status_log("Alpaca client refused (" + std::to_string(refused) + " so far)", true);
+                       log_.update_status_log(refused == 1 ? std::string("Alpaca client refused")
+                                                           : "Alpaca clients refused : " + std::to_string(refused),
+                                              true);
                    },
                .notice = [this](const std::string& why) { log_.update_status_log("Alpaca " + why, true); },
                .framer = [](const stream_limits&) { return std::make_unique<http_request_framer>(); }}),

@@ -38,7 +38,7 @@ public:
     // Everything given must outlive the front ends; their keys are read
     // from the file (server.ini) before any endpoint is made.
     front_ends(event_loop& loop, const ini_file& file, const configuration_settings& settings, comms_log& log,
-               scope_teller& teller, const link_ports& ports, server_panels& panels);
+               scope_teller& teller, link_ports& ports, server_panels& panels);
     ~front_ends() override;
     front_ends(const front_ends&) = delete;
     front_ends& operator=(const front_ends&) = delete;
@@ -107,10 +107,11 @@ public:
 private:
     void start_lx200();
     void start_stellarium();
-    void refuse_client(std::size_t refused);
+    void refuse_clients(std::size_t refused);
 
     event_loop& loop_;
     std::vector<added_front_end*> added_;
+    link_ports& ports_;
     server_panels& panels_;
     tcp_server_settings server_settings_;
     stream_server server_;
