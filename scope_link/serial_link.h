@@ -52,6 +52,12 @@ public:
     bool read_timeout(std::string_view canned_answer);
     // The watchdog's action when the wait is over: the search panel's poll stops.
     void response_timerTimer();
+    // Whether the scope let a wait run out after the request in hand was
+    // queued. Such a request fails at once, as if its own wait had run out,
+    // instead of each request queued behind a silent scope waiting its own
+    // 5 s; the first request queued after the wait ran out tries the scope
+    // again, and an answer ends the rule.
+    bool silent_since_request_queued() const;
 
     // The comms panel's two handlers: the values for the next clear and open.
     void set_timeout(std::string_view text);
@@ -104,4 +110,5 @@ private:
     bool waiting_ = false;
     int baud_ = 0;
     double wire_free_at_ = 0; // ms on the program's clock
+    std::optional<milliseconds> silent_at_; // when the last wait ran out with no answer since
 };
