@@ -205,7 +205,7 @@ TEST_F(program_test, a_save_that_fails_part_way_leaves_the_old_settings_file_who
     EXPECT_EQ(dir.names(), std::vector<std::string>{"server.ini"});
 
     EXPECT_TRUE(program->request_close());
-    EXPECT_EQ(sections().size(), 22u);
+    EXPECT_EQ(sections().size(), 23u);
     EXPECT_EQ(ini_file(dir.file("server.ini")).read_integer("config", "scope_type", 0), 2);
 }
 
@@ -306,7 +306,7 @@ TEST_F(program_test, edits_made_to_the_settings_file_while_running_survive_the_s
     const ini_file saved(dir.file("server.ini"));
     for (const saved_key& row : rows)
         EXPECT_EQ(saved.read_string(row.section, row.key, "missing"), row.value) << row.section << " " << row.key;
-    EXPECT_EQ(sections().size(), 22u);
+    EXPECT_EQ(sections().size(), 23u);
     EXPECT_EQ(log, (std::vector<std::string>{
                        "server.ini: kept as edited while the program ran: [comms] timeout, "
                        "[serial_devices] COM1, [lx200] enabled",
