@@ -82,6 +82,14 @@ public:
     virtual void set_site_longitude(double degrees) = 0;
     virtual utc_clock_time utc_now() const = 0;
 
+    // ---- guiding ----
+    // A guide pulse (Direction 0 north, 1 south, 2 east, 3 west) of the
+    // duration in ms, timed by the server; busy is set when it was refused
+    // because that axis is pulsing or a goto is under way.
+    virtual scope_outcome pulse_guide(int direction, int milliseconds, bool& busy) = 0;
+    // From the moment a pulse is accepted until its stop has been sent.
+    virtual bool pulse_guiding() const = 0;
+
     // ---- the focuser ----
     // Runs it for the time at the focus panel's chosen speed; its timed
     // stop ends the run.

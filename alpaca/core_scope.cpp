@@ -132,3 +132,12 @@ scope_outcome core_scope::halt_focus() {
     panels_.cancel_focus_stop();
     return outcome_of(state_.stop_focus(), "Focus stop refused");
 }
+
+scope_outcome core_scope::pulse_guide(int direction, int milliseconds, bool& busy) {
+    static constexpr sky_direction directions[] = {sky_direction::north, sky_direction::south, sky_direction::east,
+                                                   sky_direction::west};
+    const scope_reply reply = state_.pulse(directions[direction], milliseconds);
+    const std::string reason = reply.reason();
+    busy = !reply.ok() && (reason == "a goto is under way" || reason.ends_with(" is pulsing"));
+    return outcome_of(reply, "The pulse was not sent");
+}

@@ -52,6 +52,9 @@ public:
     void set_site_longitude(double degrees) override { panels_.type_longitude_west(-degrees); }
     utc_clock_time utc_now() const override;
 
+    scope_outcome pulse_guide(int direction, int milliseconds, bool& busy) override;
+    bool pulse_guiding() const override { return state_.pulsing().any(); }
+
     scope_outcome focus(bool outward, int milliseconds) override;
     scope_outcome halt_focus() override;
     bool focus_moving() const override { return panels_.focus_running(); }

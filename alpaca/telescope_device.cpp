@@ -47,7 +47,8 @@ telescope_device::telescope_device(alpaca_scope& scope, alpaca_settings& setting
 
 void telescope_device::add_capabilities() {
     for (const char* name : {"canslew", "canslewasync", "cansync"}) add_member(name, constant(true));
-    for (const char* name : {"canfindhome", "canpark", "canpulseguide", "cansetdeclinationrate", "cansetguiderates",
+    add_member("canpulseguide", constant(true));
+    for (const char* name : {"canfindhome", "canpark", "cansetdeclinationrate", "cansetguiderates",
                              "cansetpark", "cansetpierside", "cansetrightascensionrate", "cansettracking",
                              "canslewaltaz", "canslewaltazasync", "cansyncaltaz", "canunpark"})
         add_member(name, constant(false));
@@ -228,8 +229,7 @@ void telescope_device::add_motion_members() {
             check(scope_.set_tracking_rate(tracking_choice(rate)));
             return member_answer::done();
         });
-    // Guiding waits for the pulse-guiding work; the guide rate reads as the
-    // guide key's speed.
+    // The guide rate reads as the guide key's speed.
     add_member("guideraterightascension", [this](const device_call&) { return value(settings_.guide_rate); },
                [](const device_call&) {
                    return member_answer::error(alpaca_error::not_implemented, "Guide rates cannot be set on this mount");
@@ -238,8 +238,19 @@ void telescope_device::add_motion_members() {
                [](const device_call&) {
                    return member_answer::error(alpaca_error::not_implemented, "Guide rates cannot be set on this mount");
                });
-    add_not_implemented("pulseguide", false, true);
-    add_not_implemented("ispulseguiding", true, false);
+    add_member("pulseguide", {}, [this](const device_call& call) {
+        const std::int32_t direction = call.integer("Direction");
+        const std::int32_t duration = call.integer("Duration");
+        check_range(direction, 0, 3, "Direction");
+        check_range(duration, 0, 10000, "Duration");
+        need_link(call);
+        bool busy = false;
+        const scope_outcome outcome = scope_.pulse_guide(direction, duration, busy);
+        if (busy) throw member_failure{alpaca_error::invalid_operation, outcome.reason};
+        check(outcome);
+        return member_answer::done();
+    });
+    add_member("ispulseguiding", [this](const device_call&) { return value(scope_.pulse_guiding()); });
 }
 
 void telescope_device::add_site_members() {

@@ -142,9 +142,12 @@ TEST_F(alpaca_on_test_scope, management_api_and_device_members_over_curl) {
     EXPECT_EQ(ra["ClientTransactionID"], 77);
     EXPECT_GT(ra["ServerTransactionID"].get<int>(), 0);
     EXPECT_EQ(error_of("slewtocoordinatesasync", "RightAscension=25&Declination=0"), 0x401);
-    EXPECT_EQ(error_of("pulseguide", "Direction=0&Duration=100"), 0x400);
+    EXPECT_EQ(error_of("pulseguide", "Direction=0&Duration=10001"), 0x401);
+    EXPECT_EQ(error_of("pulseguide", "Direction=0&Duration=300"), 0);
+    EXPECT_EQ(call("/api/v1/telescope/0/ispulseguiding")["Value"], true);
+    EXPECT_EQ(error_of("pulseguide", "Direction=1&Duration=100"), 0x40B); // the same axis
     EXPECT_EQ(error_of("targetrightascension"), 0x402);
-    EXPECT_EQ(call("/api/v1/telescope/0/canpulseguide")["Value"], false);
+    EXPECT_EQ(call("/api/v1/telescope/0/canpulseguide")["Value"], true);
     EXPECT_EQ(call("/api/v1/focuser/0/absolute")["Value"], false);
 
     // A mis-cased or missing PUT parameter, an unknown device or member: HTTP 4xx.
@@ -185,7 +188,7 @@ TEST_F(alpaca_on_test_scope, every_member_answers_over_one_keep_alive_connection
         {"telescope/0/connecting", nullptr, none},         {"telescope/0/name", nullptr, none},
         {"telescope/0/alignmentmode", nullptr, not_implemented},
         {"telescope/0/sideofpier", nullptr, not_implemented},
-        {"telescope/0/ispulseguiding", nullptr, not_implemented},
+        {"telescope/0/ispulseguiding", nullptr, none},
         {"telescope/0/targetrightascension", "TargetRightAscension=5.5", none},
         {"telescope/0/targetdeclination", "TargetDeclination=-20", none},
         {"telescope/0/slewtotargetasync", "ClientID=9", none},
@@ -198,7 +201,7 @@ TEST_F(alpaca_on_test_scope, every_member_answers_over_one_keep_alive_connection
         {"telescope/0/moveaxis", "Axis=1&Rate=0", none},
         {"telescope/0/abortslew", "ClientID=9", none},
         {"telescope/0/park", "ClientID=9", not_implemented},
-        {"telescope/0/pulseguide", "Direction=0&Duration=100", not_implemented},
+        {"telescope/0/pulseguide", "Direction=2&Duration=100", none},
         {"focuser/0/absolute", nullptr, none},             {"focuser/0/ismoving", nullptr, none},
         {"focuser/0/maxstep", nullptr, none},              {"focuser/0/maxincrement", nullptr, none},
         {"focuser/0/tempcomp", nullptr, none},             {"focuser/0/tempcompavailable", nullptr, none},

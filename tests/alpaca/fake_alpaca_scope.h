@@ -71,6 +71,13 @@ public:
         return answer(std::string("focus ") + (outward ? "out " : "in ") + std::to_string(ms),
                       [&] { moving_focus = true; });
     }
+    scope_outcome pulse_guide(int direction, int milliseconds, bool& busy) override {
+        busy = pulsing;
+        if (busy) return scope_outcome::failed("axis north-south is pulsing");
+        return answer("pulse " + std::to_string(direction) + " " + std::to_string(milliseconds), [&] { pulsing = true; });
+    }
+    bool pulse_guiding() const override { return pulsing; }
+    bool pulsing = false;
     scope_outcome halt_focus() override { return answer("halt focus", [&] { moving_focus = false; }); }
     bool focus_moving() const override { return moving_focus; }
 

@@ -1,5 +1,7 @@
 #include "tests/alpaca/api_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 const std::string base = "/api/v1/telescope/0/";
@@ -9,7 +11,7 @@ const std::string base = "/api/v1/telescope/0/";
 TEST_F(api_fixture, capabilities_tell_the_truth) {
     const std::pair<const char*, bool> flags[] = {
         {"canslew", true},          {"canslewasync", true},        {"cansync", true},
-        {"canpulseguide", false},   {"canslewaltaz", false},       {"canslewaltazasync", false},
+        {"canpulseguide", true},    {"canslewaltaz", false},       {"canslewaltazasync", false},
         {"cansyncaltaz", false},    {"canpark", false},            {"canunpark", false},
         {"canfindhome", false},     {"cansetpark", false},         {"cansettracking", false},
         {"cansetguiderates", false}, {"cansetpierside", false},    {"cansetdeclinationrate", false},
@@ -22,10 +24,10 @@ TEST_F(api_fixture, capabilities_tell_the_truth) {
     EXPECT_EQ(scope_error("canmoveaxis?Axis=3"), alpaca_error::invalid_value);
 
     // What a false flag guards answers 0x400, and reaches nothing.
-    for (const char* method : {"pulseguide", "slewtoaltaz", "slewtoaltazasync", "synctoaltaz", "park", "unpark",
+    for (const char* method : {"slewtoaltaz", "slewtoaltazasync", "synctoaltaz", "park", "unpark",
                                "findhome", "setpark"})
         EXPECT_EQ(scope_error(method, "ClientID=1"), alpaca_error::not_implemented) << method;
-    for (const char* reading : {"ispulseguiding", "sideofpier", "alignmentmode", "doesrefraction", "aperturearea"})
+    for (const char* reading : {"sideofpier", "alignmentmode", "doesrefraction", "aperturearea"})
         EXPECT_EQ(scope_error(reading), alpaca_error::not_implemented) << reading;
     EXPECT_EQ(scope_error("tracking", "Tracking=False"), alpaca_error::not_implemented);
     EXPECT_EQ(scope_error("guideraterightascension", "GuideRateRightAscension=0.001"), alpaca_error::not_implemented);
@@ -179,4 +181,14 @@ TEST_F(api_fixture, tracking_rate_site_and_time) {
     EXPECT_NEAR(json(get(base + "siderealtime"))["Value"].get<double>(), 5.25 + 4.0 / 15, 0.01);
     scope.longitude = -90;
     EXPECT_NEAR(json(get(base + "siderealtime"))["Value"].get<double>(), 5.25 - 6 + 24, 0.01);
+}
+
+TEST_F(api_fixture, pulseguide_starts_a_pulse_and_ispulseguiding_follows_it) {
+    EXPECT_EQ(json(get(base + "ispulseguiding"))["Value"], false);
+    EXPECT_EQ(json(put(base + "pulseguide", "Direction=2&Duration=500&ClientID=3"))["ErrorNumber"], 0);
+    EXPECT_EQ(json(get(base + "ispulseguiding"))["Value"], true);
+    EXPECT_EQ(scope_error("pulseguide", "Direction=3&Duration=100"), alpaca_error::invalid_operation);
+    EXPECT_EQ(scope_error("pulseguide", "Direction=4&Duration=100"), alpaca_error::invalid_value);
+    EXPECT_EQ(scope_error("pulseguide", "Direction=0&Duration=10001"), alpaca_error::invalid_value);
+    EXPECT_EQ(std::count(scope.calls.begin(), scope.calls.end(), "pulse 2 500"), 1);
 }
