@@ -12,7 +12,10 @@ server=(g++ cmake ninja-build make pkg-config)
 # Qt 6 for the desktop view (its tests run on Qt's offscreen platform, so no
 # display is needed); Liberation Sans has the widths the panels were drawn for.
 desktop=(qt6-base-dev fonts-liberation2)
-tests=(libgtest-dev libgmock-dev)
+# The phone page's tests: Node.js runs them (node --test) and drives
+# Debian's Chromium through playwright-core, which npm installs from
+# tests/package-lock.json (no browser of its own is downloaded).
+tests=(libgtest-dev libgmock-dev nodejs chromium)
 # CPack's Debian generator finds library dependencies with dpkg-shlibdeps
 # (dpkg-dev) and tells executables by file.
 packaging=(dpkg-dev file fakeroot)
@@ -30,6 +33,10 @@ for need in "$@"; do
 done
 
 missing=()
+# A Node.js from elsewhere (nodesource) carries npm inside its own package.
+if [[ " ${packages[*]} " == *" nodejs "* ]] && ! command -v npm >/dev/null; then
+  packages+=(npm)
+fi
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
     || missing+=("$package")
@@ -41,3 +48,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# playwright-core for the page's browser tests, exactly as locked, when
+# tests/node_modules is missing or older than the lock.
+tests_dir="$(dirname "$0")/../tests"
+for need in "$@"; do
+  if [ "$need" = test ] && ! [ "$tests_dir/node_modules/.package-lock.json" -nt "$tests_dir/package-lock.json" ]; then
+    echo "Installing the browser tests' npm packages (npm ci in tests/)"
+    (cd "$tests_dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+done
