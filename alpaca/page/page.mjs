@@ -53,6 +53,8 @@ function show_link() {
   $("stop").disabled = !(server_reached && link_open);
   if (!usable) release_all();
   $("connect").hidden = !server_reached || link_open;
+  // The last position read stays, dimmed, while no fresh one comes.
+  document.querySelector(".position").classList.toggle("stale", !(server_reached && link_open));
   let text;
   if (!server_reached) text = "No connection to the server";
   else if (!link_open) text = "Scope link closed";

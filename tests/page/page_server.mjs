@@ -1,5 +1,6 @@
-// A tiny server for the page's first browser test: the page's files from
-// alpaca/page/ and a canned answer to each Alpaca call the page makes.
+// A tiny server for the browser tests of what the page itself sends: the
+// page's files from alpaca/page/, a canned answer to each Alpaca call, and a
+// record of every PUT ("moveaxis Axis=1 Rate=0.067 StopAfterMs=1000").
 import http from "node:http";
 import { readFile } from "node:fs/promises";
 import path from "node:path";
@@ -25,6 +26,7 @@ function answer(response, status, type, body) {
 }
 
 export async function start_page_server() {
+  const puts = [];
   const server = http.createServer(async (request, response) => {
     const { pathname } = new URL(request.url, "http://localhost");
     if (pathname === "/orb/v1/status") {
@@ -34,6 +36,12 @@ export async function start_page_server() {
       const member = pathname.split("/").pop();
       const body = { ErrorNumber: 0, ErrorMessage: "" };
       if (request.method === "GET") body.Value = values[member];
+      if (request.method === "PUT") {
+        let form = "";
+        for await (const chunk of request) form += chunk;
+        const parameters = [...new URLSearchParams(form)].filter(([name]) => !name.startsWith("Client"));
+        puts.push([member, ...parameters.map(([name, value]) => `${name}=${value}`)].join(" "));
+      }
       return answer(response, 200, "application/json", JSON.stringify(body));
     }
     const name = pathname === "/" ? "index.html" : path.basename(pathname);
@@ -46,6 +54,11 @@ export async function start_page_server() {
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    puts,
+    // Gone at once, open connections and all, as a box switched off.
+    close: () => {
+      server.closeAllConnections();
+      return new Promise((resolve) => server.close(resolve));
+    },
   };
 }

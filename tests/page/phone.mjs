@@ -45,6 +45,19 @@ export async function open_phone() {
   return phone;
 }
 
+// A finger on the screen: put down on the middle of `locator`, lifted later.
+// Real touch events, so the page sees the pointer events a phone makes.
+export async function touch_down(page, locator) {
+  const box = await locator.boundingBox();
+  const cdp = await page.context().newCDPSession(page);
+  const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [at] });
+  return {
+    lift: () => cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] }),
+    cancel: () => cdp.send("Input.dispatchTouchEvent", { type: "touchCancel", touchPoints: [] }),
+  };
+}
+
 // Every colour on the page that is not pure red on black (green and blue at
 // 0), as "element: property colour".
 export function night_colour_faults(page) {
