@@ -175,6 +175,8 @@ void command_processor::update_status_log_check(const std::string& text) { log_.
 
 void command_processor::update_status_log_header(const std::string& name) { log_.update_status_log_header(name); }
 
+void command_processor::update_status_log_always(const std::string& text) { log_.update_status_log(text, true); }
+
 void command_processor::update_status_log_failed() {
     update_status_log_check(" !!! failed !!!");
     reply_text = "fail";

@@ -68,6 +68,7 @@ public:
     // ---- the status log, as the processor and the scope link write it ----
     void update_status_log_check(const std::string& text) override;
     void update_status_log_header(const std::string& name) override;
+    void update_status_log_always(const std::string& text) override;
     void update_status_log_failed() override;
     bool update_status_log_failed_check();
 

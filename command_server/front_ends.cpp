@@ -62,6 +62,7 @@ void front_ends::set_remote(bool on) {
 }
 
 void front_ends::start_servers() {
+    server_start_error_.clear();
     std::vector<tcp_binding> bindings;
     for (const std::string& address : server_settings_.addresses) bindings.push_back({address, server_settings_.port});
     const std::string error = server_.start(bindings);
@@ -75,15 +76,17 @@ void front_ends::start_servers() {
 }
 
 void front_ends::server_not_started(const std::string& why) {
+    server_start_error_ = why;
     logger.update_status_log("Server not started : " + why, true);
 }
 
 void front_ends::start_lx200() {
     lx200_server_.stop();
+    lx200_start_error_.clear();
     if (lx200_option_)
-        lx200_server_.start(lx200_option_->first, lx200_option_->second);
+        lx200_start_error_ = lx200_server_.start(lx200_option_->first, lx200_option_->second);
     else if (lx200.enabled)
-        lx200_server_.start(lx200.address, lx200.port);
+        lx200_start_error_ = lx200_server_.start(lx200.address, lx200.port);
 }
 
 void front_ends::stop_servers() {

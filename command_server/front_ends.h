@@ -69,6 +69,10 @@ public:
     std::vector<int> server_ports() const { return server_.ports(); }
     // The port the LX200 endpoint listens on; none while it does not.
     std::optional<int> lx200_port() const;
+    // Why the last start of each server failed; empty once it listens, and
+    // for one that was not started.
+    const std::string& server_start_error() const { return server_start_error_; }
+    const std::string& lx200_start_error() const { return lx200_start_error_; }
     // Our protocol: one request line of a client, answered at once.
     stream_answer our_request(const std::string& line);
 
@@ -94,4 +98,6 @@ private:
     stream_server server_;
     std::optional<std::pair<std::string, int>> lx200_option_;
     lx200_endpoint lx200_server_;
+    std::string server_start_error_;
+    std::string lx200_start_error_;
 };

@@ -24,7 +24,12 @@ bool command_processor::read_position(double& ra, double& dec) {
     return true;
 }
 
+// Every move's target comes here: the right ascension wrapped into a day
+// and the declination held at the poles, so that no step, however large or
+// near the pole, asks the scope for a place that is not on the sky.
 bool command_processor::go_to_target(double ra, double dec) {
+    ra = wrap_hours(ra);
+    dec = limit_declination(dec);
     if (scope_op("goto_ra_dec(ra=" + format_general_number(ra) + ",dec=" + format_general_number(dec) + ")")) {
         if (gate_.local_control()) panels_.enable_timer();
         return true;
@@ -89,8 +94,6 @@ void command_processor::move_distance(const std::string& word) {
     if (word == "move_up" || word == "move_down") {
         const bool towards_south = word == "move_up" ? panels_.north_label() == "S" : panels_.north_label() == "N";
         dec += towards_south ? -d : d;
-        if (dec >= 90) dec = 90;
-        if (dec <= -90) dec = -90;
     } else {
         const std::optional<double> hours = degrees_to_ra_hours(factor, dec, d);
         if (!hours) {
@@ -101,8 +104,6 @@ void command_processor::move_distance(const std::string& word) {
         }
         const bool decrease = word == "move_left" ? panels_.west_label() == "W" : panels_.east_label() != "E";
         ra += decrease ? -*hours : *hours;
-        if (ra < 0) ra += 24;
-        if (ra >= 24) ra -= 24;
     }
     if (!go_to_target(ra, dec)) update_status_log_check(name + " - failed to move scope");
 }

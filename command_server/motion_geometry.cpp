@@ -16,3 +16,16 @@ std::optional<double> degrees_to_ra_hours(const declination_factor& factor, doub
     if (!std::isfinite(hours)) return std::nullopt;
     return hours;
 }
+
+double wrap_hours(double ra) {
+    double wrapped = std::fmod(ra, 24.0);
+    if (wrapped < 0) wrapped += 24;
+    // A tiny negative remainder plus 24 rounds to 24 itself.
+    return wrapped >= 24 ? 0 : wrapped;
+}
+
+double limit_declination(double dec) {
+    if (dec >= 90) return 90;
+    if (dec <= -90) return -90;
+    return dec;
+}

@@ -22,3 +22,9 @@ double pixels_to_degrees(double pixels, double seconds_in_pixel);
 // None near the pole, where P(δ) is zero or negative and the move has no
 // finite size.
 std::optional<double> degrees_to_ra_hours(const declination_factor& factor, double dec, double degrees);
+
+// A right ascension brought into [0 h, 24 h), however many turns away it is.
+double wrap_hours(double ra);
+
+// A declination held to [-90, 90].
+double limit_declination(double dec);

@@ -18,7 +18,13 @@ constexpr std::size_t status_log_lines = 10000;
 
 Tscope_network::Tscope_network(forms::toolkit& kit, panel_host& host, Tscope_comms& comms,
                                front_end_switch& front_ends, status_logger& log)
-    : panel_window(kit, host, {"scope_network", "ORB Network control", "network", "Network", 258, 243}),
+    : panel_window(kit, host,
+                   {.form_name = "scope_network",
+                    .caption = "ORB Network control",
+                    .section = "network",
+                    .help_keyword = "Network",
+                    .client_width = 258,
+                    .client_height = 243}),
       host_addresses(host_ipv4_addresses),
       comms_(comms),
       front_ends_(front_ends),
@@ -37,7 +43,7 @@ Tscope_network::Tscope_network(forms::toolkit& kit, panel_host& host, Tscope_com
 void Tscope_network::build_window() {
     network_panel.set_fills_parent(true);
     ip_address_label.set_caption("Choose IP address");
-    ip_address_label.set_bounds({8, 8, 89, 13});
+    ip_address_label.set_bounds({8, 8, 94, 13});
     ip_combo.set_bounds({104, 4, 153, 21});
     ip_combo.set_editable(true);
     ip_combo.on_change = [this] { ip_comboChange(); };

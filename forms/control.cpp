@@ -123,6 +123,12 @@ void control::set_font_bold(bool bold) {
     set_font(std::move(bolder));
 }
 
+void control::set_font_colour(forms::colour colour) {
+    forms::font coloured = font_;
+    coloured.colour = colour;
+    set_font(std::move(coloured));
+}
+
 void control::set_colour(forms::colour colour) {
     if (colour == colour_) return;
     colour_ = colour;

@@ -57,9 +57,10 @@ inline constexpr colour grey = colour::rgb(128, 128, 128);
 } // namespace colours
 
 struct font {
-    std::string name; // empty: the toolkit's default face
-    int size = 0;     // points; 0: the default size
+    std::string name{}; // empty: the toolkit's default face
+    int size = 0;       // points; 0: the default size
     bool bold = false;
+    forms::colour colour{}; // of the text; the theme's unless set
     friend bool operator==(const font&, const font&) = default;
 };
 
@@ -159,6 +160,9 @@ public:
     const forms::font& font() const { return font_; }
     void set_font(forms::font font);
     void set_font_bold(bool bold);
+    void set_font_colour(forms::colour colour);
+    // The control's own colour (behind a label's text, an edit's text area, a
+    // shape's fill); the text's colour is its font's.
     const forms::colour& colour() const { return colour_; }
     void set_colour(forms::colour colour);
     const std::string& hint() const { return hint_; }
@@ -179,6 +183,10 @@ public:
     void repaint() { changed(change::repaint); }
     // Whether a click gives it the keyboard focus (runs on_exit/on_enter).
     virtual bool takes_focus() const { return false; }
+    // The user has finished typing into it: Enter, the focus left it, or
+    // input went to another control or window. An edit applies the write
+    // its change handler made meanwhile (see edit).
+    virtual void end_typing() {}
 
     // ---- events the kinds share (which kinds raise them is in their header) ----
     std::function<void()> on_click;

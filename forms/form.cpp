@@ -43,7 +43,11 @@ void form::set_focus(control* c) {
     control* old = focused_.get();
     if (c == old || (c && c->owner_form() != this)) return;
     focused_ = c ? c->handle() : control_handle();
-    if (old) fire(old->on_exit);
+    if (old) {
+        const control_handle leaving = old->handle();
+        old->end_typing();
+        if (leaving.get()) fire(old->on_exit);
+    }
     changed(change::focus);
     if (c && focused_.get() == c) fire(c->on_enter);
 }

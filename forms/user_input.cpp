@@ -14,12 +14,23 @@ namespace forms::user {
 
 namespace {
 
+// Input that goes somewhere other than the control the user was typing
+// into ends that typing.
+void end_typing_elsewhere(toolkit& kit, const control* target) {
+    form* active = kit.active_form();
+    if (!active) return;
+    control* typing = active->focused();
+    if (typing && typing != target) typing->end_typing();
+}
+
 // The common start of every gesture on a control: it must be reachable,
 // its window becomes the active one and, if it takes the focus, it gets it.
 // Answers false when the input goes nowhere.
 bool reach(control& target) {
     if (!target.accepts_input()) return false;
     form* window = target.owner_form();
+    end_typing_elsewhere(window->kit(), &target);
+    if (!target.accepts_input()) return false;
     window->kit().set_active_form(window);
     if (target.takes_focus()) {
         const control_handle still = target.handle();
@@ -63,7 +74,7 @@ bool focus(control& target) {
 
 bool type_text(edit& target, std::string text) {
     if (target.read_only() || !reach(target)) return false;
-    target.set_text(std::move(text));
+    target.type(std::move(text));
     return true;
 }
 
@@ -77,6 +88,9 @@ bool type_text(combo_box& target, std::string text) {
 
 bool press_enter(edit& target) {
     if (!reach(target)) return false;
+    const control_handle still = target.handle();
+    target.end_typing();
+    if (!still.get()) return true;
     fire(target.on_key_enter);
     return true;
 }
@@ -165,6 +179,7 @@ bool request_help(form& target) {
 
 bool activate(form& target) {
     if (!target.visible()) return false;
+    if (target.kit().active_form() != &target) end_typing_elsewhere(target.kit(), nullptr);
     target.kit().set_active_form(&target);
     return true;
 }

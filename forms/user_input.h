@@ -6,6 +6,7 @@
 // enabled and visible, in a visible form); each function answers whether it
 // did. Input to a form makes it the active one, and a control that takes
 // the focus gets it first (on_exit of the previous one, then on_enter).
+// Input to any control but the edit being typed into ends that typing.
 #pragma once
 
 #include <string>
@@ -31,7 +32,9 @@ bool click(control& target);
 // The keyboard focus moves to the control.
 bool focus(control& target);
 // The edit's whole text after the user's keystroke, paste or deletion.
-// Refused by a read-only edit.
+// Refused by a read-only edit. A write its change handler makes to the same
+// edit is held until the typing ends (see edit): Enter, or input to another
+// control or window.
 bool type_text(edit& target, std::string text);
 // Typing in an editable list: its text changes and on_change runs.
 bool type_text(combo_box& target, std::string text);

@@ -22,10 +22,10 @@ public:
 };
 
 struct panel_description {
-    std::string form_name;    // e.g. "scope_comms"
-    std::string caption;      // e.g. "ORB Comms control"
-    std::string section;      // its section of server.ini
-    std::string help_keyword; // empty: no help topic
+    std::string form_name{};    // e.g. "scope_comms"
+    std::string caption{};      // e.g. "ORB Comms control"
+    std::string section{};      // its section of server.ini
+    std::string help_keyword{}; // empty: no help topic
     int client_width = 0;
     int client_height = 0;
     // The search panel lets its close box simply hide it: it does not store

@@ -4,8 +4,10 @@
 #include "panels/orb_server_control.h"
 
 #include "command_server/command_processor.h"
+#include "panels/orb_server_focus.h"
 #include "panels/orb_server_info.h"
 #include "panels/orb_server_search.h"
+#include "panels/orb_server_tracking.h"
 
 void Tscope_control::write_status_log(const std::string& text) { peers_.processor().update_status_log_check(text); }
 
@@ -30,13 +32,22 @@ void Tscope_control::flip_buttons(bool on) {
         c->set_enabled(on);
 }
 
-// The focus and tracking panels have no controls of their own yet; their
-// steps join here when they are built.
+// Each scope panel comes on as far as the scope's capabilities and local
+// control allow; off, every one goes off.
 void Tscope_control::change_panel(bool on) {
     const bool local = peers_.processor().gate().local_control();
+    Tscope_focus& focus = peers_.focus();
+    Tscope_tracking& tracking = peers_.tracking();
     if (on) {
         if (!slew_busy) paint_lamp(forms::colours::red);
         flip_buttons(can_slew && local);
+        if (focus.can_focus) {
+            focus.rebuild_speed_buttons();
+            focus.flip_buttons(local);
+        } else {
+            focus.flip_buttons(false);
+        }
+        tracking.flip_buttons(tracking.can_track && local);
         if (local)
             peers_.search().enable_panel();
         else
@@ -45,6 +56,8 @@ void Tscope_control::change_panel(bool on) {
         connect_button.set_enabled(false);
         disconnect_button.set_enabled(true);
     } else {
+        focus.flip_buttons(false);
+        tracking.flip_buttons(false);
         flip_buttons(false);
         if (!slew_busy) {
             paint_lamp(forms::colours::red);
@@ -53,6 +66,7 @@ void Tscope_control::change_panel(bool on) {
         disconnect_button.set_enabled(false);
         peers_.search().disable_panel();
     }
+    if (focus.is_active()) focus.bring_to_front();
     show_again_if_focused();
 }
 

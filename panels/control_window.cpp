@@ -30,7 +30,13 @@ void place_spin(forms::up_down& spin, forms::edit& edit, forms::rect edit_bounds
 
 Tscope_control::Tscope_control(forms::toolkit& kit, panel_host& host, const panel_peers& peers,
                                tscope_object& scope_object)
-    : panel_window(kit, host, {"scope_control", "ORB Slew control", "control", "Control", 312, 304}),
+    : panel_window(kit, host,
+                   {.form_name = "scope_control",
+                    .caption = "ORB Slew control",
+                    .section = "control",
+                    .help_keyword = "Control",
+                    .client_width = 312,
+                    .client_height = 304}),
       peers_(peers),
       scope_object_(scope_object) {
     build_window();
@@ -77,31 +83,31 @@ void Tscope_control::build_window() {
     move_window_group.set_caption("Move by window");
     move_window_group.set_bounds({160, 8, 144, 68});
     window_track.set_bounds({8, 16, 128, 22});
-    place_label(window_label, "Percentage of window", {6, 44, 104, 13});
+    place_label(window_label, "Percentage of window", {4, 44, 110, 13});
     degrees_edit.set_text("80");
-    degrees_edit.set_bounds({110, 40, 28, 21});
+    degrees_edit.set_bounds({114, 40, 26, 21});
 
     move_units_group.set_caption("Move by units");
     move_units_group.set_bounds({160, 80, 144, 68});
-    place_label(move_degrees_label, "Degrees", {8, 16, 40, 13});
-    place_label(move_minutes_label, "Minutes", {54, 16, 40, 13});
-    place_label(move_seconds_label, "Seconds", {100, 16, 40, 13});
-    place_spin(move_degrees_up_down, move_degrees_edit, {8, 34, 26, 21}, 359, true);
-    place_spin(move_minutes_up_down, move_minutes_edit, {54, 34, 26, 21}, 59, true);
-    place_spin(move_seconds_up_down, move_seconds_edit, {100, 34, 26, 21}, 59, true);
+    place_label(move_degrees_label, "Degrees", {4, 16, 44, 13});
+    place_label(move_minutes_label, "Minutes", {50, 16, 44, 13});
+    place_label(move_seconds_label, "Seconds", {96, 16, 44, 13});
+    place_spin(move_degrees_up_down, move_degrees_edit, {4, 34, 26, 21}, 359, true);
+    place_spin(move_minutes_up_down, move_minutes_edit, {50, 34, 26, 21}, 59, true);
+    place_spin(move_seconds_up_down, move_seconds_edit, {96, 34, 26, 21}, 59, true);
 
     goto_group.set_caption("Goto");
     goto_group.set_bounds({8, 152, 296, 96});
-    place_label(hours_label, "Hours", {48, 14, 40, 13});
-    place_label(ra_minutes_label, "Minutes", {104, 14, 40, 13});
-    place_label(ra_seconds_label, "Seconds", {160, 14, 40, 13});
+    place_label(hours_label, "Hours", {48, 14, 48, 13});
+    place_label(ra_minutes_label, "Minutes", {104, 14, 48, 13});
+    place_label(ra_seconds_label, "Seconds", {160, 14, 48, 13});
     place_label(ra_label, "RA", {8, 32, 30, 13});
     place_spin(ra_hours_up_down, ra_hours_edit, {48, 28, 36, 21}, 23, false);
     place_spin(ra_minutes_up_down, ra_minutes_edit, {104, 28, 36, 21}, 59, false);
     place_spin(ra_seconds_up_down, ra_seconds_edit, {160, 28, 36, 21}, 59, false);
-    place_label(degrees_label, "Degrees", {48, 52, 40, 13});
-    place_label(dec_minutes_label, "Minutes", {104, 52, 40, 13});
-    place_label(dec_seconds_label, "Seconds", {160, 52, 40, 13});
+    place_label(degrees_label, "Degrees", {48, 52, 48, 13});
+    place_label(dec_minutes_label, "Minutes", {104, 52, 48, 13});
+    place_label(dec_seconds_label, "Seconds", {160, 52, 48, 13});
     place_label(dec_label, "DEC", {8, 70, 30, 13});
     place_spin(dec_degrees_up_down, dec_degrees_edit, {48, 66, 36, 21}, 89, false);
     place_spin(dec_minutes_up_down, dec_minutes_edit, {104, 66, 36, 21}, 59, false);

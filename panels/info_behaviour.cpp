@@ -5,6 +5,8 @@
 
 #include "command_server/command_processor.h"
 #include "panels/orb_server_control.h"
+#include "panels/orb_server_focus.h"
+#include "panels/orb_server_tracking.h"
 #include "scope_link/orb_server_object.h"
 #include "scope_link/serial_link.h"
 #include "settings/configuration_settings.h"
@@ -15,17 +17,18 @@
 bool Tscope_info::read_capabilities(std::string& name) {
     command_processor& processor = peers_.processor();
     Tscope_control& control = peers_.control();
+    Tscope_focus& focus = peers_.focus();
     if (!processor.get_string("name", name)) return false;
     if (!processor.get_boolean("can_goto", control.can_goto)) return false;
     if (!processor.get_boolean("can_sync", control.can_sync)) return false;
     if (!processor.get_boolean("can_slew", control.can_slew)) return false;
-    if (!processor.get_boolean("can_focus", can_focus)) return false;
-    if (can_focus) {
-        std::int32_t speeds = focus_speeds;
+    if (!processor.get_boolean("can_focus", focus.can_focus)) return false;
+    if (focus.can_focus) {
+        std::int32_t speeds = focus.focus_speeds;
         if (!processor.get_integer("focus_speeds", speeds)) return false;
-        focus_speeds = speeds;
+        focus.focus_speeds = speeds;
     }
-    return processor.get_boolean("can_track", can_track);
+    return processor.get_boolean("can_track", peers_.tracking().can_track);
 }
 
 void Tscope_info::get_info() {

@@ -18,7 +18,13 @@ void place(forms::label& label, const char* caption, forms::rect bounds) {
 Tscope_info::Tscope_info(forms::toolkit& kit, panel_host& host, const panel_peers& peers,
                          tscope_object& scope_object, const configuration_settings& settings,
                          const serial_link& link)
-    : panel_window(kit, host, {"scope_info", "ORB Information", "info", "Information", 256, 200}),
+    : panel_window(kit, host,
+                   {.form_name = "scope_info",
+                    .caption = "ORB Information",
+                    .section = "info",
+                    .help_keyword = "Information",
+                    .client_width = 256,
+                    .client_height = 200}),
       controller_timer(kit.loop(), "controller_timer"),
       peers_(peers),
       scope_object_(scope_object),
@@ -33,11 +39,11 @@ Tscope_info::Tscope_info(forms::toolkit& kit, panel_host& host, const panel_peer
 void Tscope_info::build_window() {
     coord_box.set_caption("Coordinates");
     coord_box.set_bounds({4, 4, 248, 192});
-    place(hours_label, "Hours", {96, 14, 40, 13});
-    place(ra_minutes_label, "Minutes", {144, 14, 40, 13});
+    place(hours_label, "Hours", {96, 14, 44, 13});
+    place(ra_minutes_label, "Minutes", {144, 14, 44, 13});
     place(ra_seconds_label, "Seconds", {192, 14, 44, 13});
-    place(degrees_label, "Degrees", {96, 52, 40, 13});
-    place(minutes_label, "Minutes", {144, 52, 40, 13});
+    place(degrees_label, "Degrees", {96, 52, 44, 13});
+    place(minutes_label, "Minutes", {144, 52, 44, 13});
     place(seconds_label, "Seconds", {192, 52, 44, 13});
     struct row {
         forms::label& label;
@@ -58,11 +64,11 @@ void Tscope_info::build_window() {
         r.minutes.set_bounds({144, r.top, 44, 21});
         r.seconds.set_bounds({192, r.top, 44, 21});
     }
-    place(refresh_rate_label, "Refresh Rate", {8, 142, 64, 13});
+    place(refresh_rate_label, "Refresh Rate", {6, 142, 68, 13});
     refresh_rate_edit.set_text("30000");
     refresh_rate_edit.set_bounds({76, 138, 52, 21});
     refresh_rate_edit.on_change = [this] { refresh_rate_editChange(); };
-    place(msecs_label, "Msecs", {132, 142, 30, 13});
+    place(msecs_label, "Msecs", {132, 142, 36, 13});
     timer_button.set_caption("Start");
     timer_button.set_bounds({176, 136, 60, 25});
     timer_button.on_click = [this] { timer_buttonClick(); };

@@ -14,17 +14,6 @@ namespace {
 
 constexpr const char* focus_section = "focus";
 
-panel_description focus_description() {
-    panel_description d;
-    d.form_name = "scope_focus";
-    d.caption = "ORB Focus control";
-    d.section = focus_section;
-    d.help_keyword = "Focus";
-    d.client_width = 227;
-    d.client_height = 169;
-    return d;
-}
-
 int integer_or(const std::string& text, int fallback) {
     const std::optional<std::int32_t> read = read_integer(text);
     return read ? *read : fallback;
@@ -33,7 +22,14 @@ int integer_or(const std::string& text, int fallback) {
 } // namespace
 
 Tscope_focus::Tscope_focus(forms::toolkit& kit, panel_host& host, const configuration_settings& settings)
-    : panel_window(kit, host, focus_description()), settings_(settings) {
+    : panel_window(kit, host,
+                   {.form_name = "scope_focus",
+                    .caption = "ORB Focus control",
+                    .section = focus_section,
+                    .help_keyword = "Focus",
+                    .client_width = 227,
+                    .client_height = 169}),
+      settings_(settings) {
     build_window();
     focus_speed = 1;
     can_focus = false;

@@ -74,11 +74,6 @@ public:
 
     // ---- state ----
     int refresh_rate = 30000;
-    // The capabilities get_info reads for the focus and tracking panels,
-    // kept here until those panels hold them.
-    bool can_focus = false;
-    int focus_speeds = 2;
-    bool can_track = false;
 
     static constexpr int shortest_refresh = 5000;
 

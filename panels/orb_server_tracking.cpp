@@ -10,21 +10,16 @@ namespace {
 constexpr const char* tracking_section = "tracking";
 constexpr double tracking_step = 0.1; // hertz
 
-panel_description tracking_description() {
-    panel_description d;
-    d.form_name = "scope_tracking";
-    d.caption = "ORB Tracking control";
-    d.section = tracking_section;
-    d.help_keyword = "Tracking";
-    d.client_width = 221;
-    d.client_height = 197;
-    return d;
-}
-
 } // namespace
 
 Tscope_tracking::Tscope_tracking(forms::toolkit& kit, panel_host& host)
-    : panel_window(kit, host, tracking_description()) {
+    : panel_window(kit, host,
+                   {.form_name = "scope_tracking",
+                    .caption = "ORB Tracking control",
+                    .section = tracking_section,
+                    .help_keyword = "Tracking",
+                    .client_width = 221,
+                    .client_height = 197}) {
     build_window();
     default_tracking_rate = tracking_rate = 60;
     default_lunar_tracking_rate = 57.9;

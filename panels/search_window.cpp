@@ -14,7 +14,14 @@ constexpr const char* search_section = "search";
 
 Tscope_search::Tscope_search(forms::toolkit& kit, panel_host& host, const panel_peers& peers,
                              const serial_link& link)
-    : panel_window(kit, host, {"scope_search", "ORB Search Control", "search", "Search", 232, 280, false}),
+    : panel_window(kit, host,
+                   {.form_name = "scope_search",
+                    .caption = "ORB Search Control",
+                    .section = "search",
+                    .help_keyword = "Search",
+                    .client_width = 232,
+                    .client_height = 280,
+                    .stores_position_on_close = false}),
       search_timer(kit.loop(), "search_timer"),
       peers_(peers),
       link_(link) {

@@ -44,6 +44,10 @@ public:
     // Opens an existing device for reading and writing, refusing a device
     // another user holds; a device that is open here is closed first.
     virtual bool open(const std::string& path) = 0;
+    // Why the last open failed, as an errno value: ENOENT for no such device,
+    // EACCES for one this user may not open, EBUSY for one another program
+    // holds. 0 once an open worked.
+    virtual int open_error() const = 0;
     virtual bool is_open() const = 0;
     // Whether the open device hands received bytes on as they come. USB
     // adapters hold them for a latency timer (up to 16 ms) unless the driver

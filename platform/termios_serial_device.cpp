@@ -125,14 +125,20 @@ bool termios_serial_device::open(const std::string& path) {
     // from waiting for a modem's carrier and writes from blocking past their
     // timeout.
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        open_error_ = errno;
+        return false;
+    }
     // The lock keeps out every other user that locks, root included;
-    // TIOCEXCL keeps out plain opens by anyone but root.
+    // TIOCEXCL keeps out plain opens by anyone but root. Either way another
+    // program holds the device.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (::isatty(fd) && ::ioctl(fd, TIOCEXCL) != 0)) {
         ::close(fd);
+        open_error_ = EBUSY;
         return false;
     }
     fd_ = fd;
+    open_error_ = 0;
     settings_read_ = false;
     low_latency_ = ask_for_low_latency(fd);
     line_ = line_settings{};

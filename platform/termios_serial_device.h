@@ -15,6 +15,7 @@ public:
     termios_serial_device& operator=(const termios_serial_device&) = delete;
 
     bool open(const std::string& path) override;
+    int open_error() const override { return open_error_; }
     bool is_open() const override { return fd_ >= 0; }
     bool low_latency() const override { return low_latency_; }
     bool setup_queues(std::size_t input, std::size_t output) override;
@@ -32,6 +33,7 @@ public:
 
 private:
     int fd_ = -1;
+    int open_error_ = 0;
     bool settings_read_ = false;
     bool low_latency_ = false;
     termios attributes_{};  // the device's settings as last read

@@ -70,6 +70,19 @@ void control_adapter::show_shared(QWidget& w, const control_state& state) const 
     w.setToolTip(to_display(state.hint));
     w.setFont(font_of(state.font));
     show_colour(w, state.colour);
+    show_text_colour(w, state.font.colour);
+}
+
+// The text's colour while the control is enabled; a disabled one keeps the
+// theme's disabled look.
+void control_adapter::show_text_colour(QWidget& w, const forms::colour& colour) {
+    QPalette palette = w.palette();
+    if (colour.themed && !palette.isBrushSet(QPalette::Active, QPalette::WindowText)) return;
+    const QPalette theme;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, colour.themed ? theme.color(group, role) : colour_of(colour));
+    w.setPalette(palette);
 }
 
 void control_adapter::show_colour(QWidget& w, const forms::colour& colour) const {

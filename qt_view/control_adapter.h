@@ -83,6 +83,7 @@ protected:
     // Enabled, hint, font and colour.
     void show_shared(QWidget& w, const control_state& state) const;
     static void paint(QWidget& w, const forms::colour& colour, QPalette::ColorRole role, bool fill);
+    static void show_text_colour(QWidget& w, const forms::colour& colour);
     // Gestures every kind may send.
     static std::function<void()> click_of(shown_control& e, adapter_host& host);
     static std::function<void()> focus_of(shown_control& e, adapter_host& host);

@@ -20,6 +20,7 @@ bool scope_operations::connect_to_scope() {
     if (link_.linked) disconnect_from_scope();
     if (!link_.open(lists)) {
         update_status_log("Port " + port + " cannot be opened!");
+        ports_.status().update_status_log_always(link_.open_failure());
         connected_ = false;
         return false;
     }
@@ -35,6 +36,7 @@ bool scope_operations::connect_to_scope() {
 
 bool scope_operations::disconnect_from_scope() {
     if (scope_enabled()) {
+        stop_focus_run();
         link_.close();
         link_.linked = false;
     }
@@ -47,4 +49,14 @@ void scope_operations::kill() {
     if (!link_.linked) return;
     disconnect_from_scope();
     link_.linked = false;
+}
+
+// A focuser left running when the link closes runs to its end stop, and
+// the stop timer could only fail at every tick: the stop goes out first,
+// once, and the run is over whatever the answer.
+void scope_operations::stop_focus_run() {
+    if (!link_.linked || !ports_.panels().focus_running()) return;
+    operation_state stop;
+    if (!send_command(stop, "focus_stop")) ports_.status().update_status_log_check("Unable to stop focus");
+    ports_.panels().end_focus_run();
 }

@@ -21,6 +21,8 @@ class link_status {
 public:
     virtual void update_status_log_check(const std::string& text) = 0;
     virtual void update_status_log_header(const std::string& name) = 0;
+    // A line the user must see, shown whatever the switches say.
+    virtual void update_status_log_always(const std::string& text) = 0;
     // Logs the failure and marks the request in hand as failed.
     virtual void update_status_log_failed() = 0;
 
@@ -41,6 +43,11 @@ public:
     virtual focus_limits focus_settings() const = 0;
     // The focus panel stores the run time as its timeout and starts its stop timer.
     virtual void enable_focus_timer(int run_time) = 0;
+    // Whether a focus run is under way: the focus panel's stop timer runs.
+    virtual bool focus_running() const = 0;
+    // The focuser was told to stop: the focus panel's run is over, its stop
+    // timer stops.
+    virtual void end_focus_run() = 0;
 
 protected:
     ~link_panels() = default;

@@ -12,23 +12,18 @@ namespace {
 
 constexpr std::string_view comms_section = "comms";
 
-panel_description comms_description() {
-    panel_description d;
-    d.form_name = "scope_comms";
-    d.caption = "ORB Comms control";
-    d.section = std::string(comms_section);
-    d.help_keyword = "Communications";
-    d.client_width = 256;
-    d.client_height = 203;
-    return d;
-}
-
 }  // namespace
 
 Tscope_comms::Tscope_comms(forms::toolkit& kit, panel_host& host,
                            const configuration_settings& settings, serial_device& device,
                            tscope_object& scope_object)
-    : panel_window(kit, host, comms_description()),
+    : panel_window(kit, host,
+                   {.form_name = "scope_comms",
+                    .caption = "ORB Comms control",
+                    .section = std::string(comms_section),
+                    .help_keyword = "Communications",
+                    .client_width = 256,
+                    .client_height = 203}),
       log(ports, host.program_dir()),
       link(ports, settings, device, kit.loop().clock()),
       operations(ports, settings, link, *this, scope_object),

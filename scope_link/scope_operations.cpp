@@ -205,7 +205,8 @@ void scope_operations::run_operation(operation_state& op) {
         focus(op);
     } else if (name == "stop_focus") {
         announce();
-        send("focus_stop");
+        // Whoever sent it, a stopped focuser ends the focus panel's run.
+        if (send("focus_stop")) ports_.panels().end_focus_run();
     } else if (name == "goto_ra_dec" || name == "goto_az_alt") {
         announce();
         const bool equatorial = name == "goto_ra_dec";

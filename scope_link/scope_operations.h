@@ -72,6 +72,7 @@ private:
                       std::optional<std::string_view> key = std::nullopt);
     bool get_argument(const operation_state& op, std::string_view key, std::string& value) const;
     void focus(operation_state& op);
+    void stop_focus_run();
     bool scope_enabled() const;
 
     const link_ports& ports_;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "scope_link/link_numbers.h"
+#include "scope_link/serial_open_failure.h"
 #include "settings/configuration_settings.h"
 
 namespace {
@@ -41,6 +42,8 @@ bool serial_link::open(const serial_settings& lists) {
 
     const std::optional<std::string> path = serial_devices.device_path(port_name_);
     if (!path || !device_.open(*path)) {
+        open_failure_ = path ? serial_open_failure(port_name_, *path, device_.open_error())
+                             : serial_port_without_device(port_name_);
         update_status_log("<< open");
         return false;
     }
@@ -56,10 +59,12 @@ bool serial_link::open(const serial_settings& lists) {
     else if (!device_.write_settings())
         failed = "setcomstate failed";
     if (failed) {
+        open_failure_ = serial_setup_failure(port_name_, *path, failed);
         update_status_log(failed);
         update_status_log("<< open");
         return false;
     }
+    open_failure_.clear();
     device_.set_timeouts(normal_timeouts(timeout_, interval_));
     // Without it a USB adapter may split an answer into bursts further
     // apart than the interval; said once, as the port opens.

@@ -38,6 +38,9 @@ public:
                 const program_clock& clock);
 
     bool open(const serial_settings& lists);
+    // Why the last open failed, in one line for the user: the port, its
+    // device path, the reason. Empty once an open worked.
+    const std::string& open_failure() const { return open_failure_; }
     void close();
     void clear_port();
     bool write(std::string_view text);
@@ -80,6 +83,7 @@ private:
 
     bool port_open_ = false;
     std::string port_name_;
+    std::string open_failure_;
     int timeout_ = 1000;
     int interval_ = 100;
     std::string answer_buffer_;

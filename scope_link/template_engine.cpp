@@ -114,6 +114,23 @@ bool parse_coordinate(const coordinate_name& entry, std::string_view text, tscop
     return false;
 }
 
+// Whether a coordinate text for the scope reads back, through the same
+// codec that reads the scope's answers, to a place on the sky. The one
+// check before any coordinate reaches the serial line, whichever path made
+// the value: a move near the pole or a client's goto.
+bool reads_back_on_the_sky(const coordinate_name& entry, const std::string& text,
+                           const configuration_settings& settings) {
+    tscope_object back;
+    if (!parse_coordinate(entry, text, back, settings)) return false;
+    switch (entry.quantity) {
+    case coordinate::ra: return back.ra >= 0 && back.ra < 24;
+    case coordinate::dec: return back.dec >= -90 && back.dec <= 90;
+    case coordinate::alt: return back.alt >= -90 && back.alt <= 90;
+    case coordinate::az: return back.az >= 0 && back.az < 360;
+    }
+    return false;
+}
+
 std::string parse_failure(coordinate quantity, std::string_view name) {
     const char* what = quantity == coordinate::ra    ? "ra"
                        : quantity == coordinate::dec ? "dec"
@@ -133,7 +150,9 @@ std::string format_argument(std::string_view pattern, std::string_view value_tex
         pattern, [&](char c) { output += c; },
         [&](std::string_view name) -> failure {
             if (const coordinate_name* entry = find_coordinate(name)) {
-                output += format_coordinate(*entry, value, result, settings);
+                const std::string text = format_coordinate(*entry, value, result, settings);
+                if (!reads_back_on_the_sky(*entry, text, settings)) return "fail : value out of range";
+                output += text;
                 return std::nullopt;
             }
             if (starts_with(name, "[")) return format_range(name, value_text, output);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a command needs, when any is missing. Runs as
-# root on Debian 12.
+# Installs the Debian packages a command needs, when any is missing, on
+# Debian 12: as root with apt-get, as another user through sudo. Nothing
+# missing, it needs neither.
 #   install_deps.sh server    building and running the headless server (no Qt)
 #   install_deps.sh desktop   and its windows: Qt 6 and the panels' font
 #   install_deps.sh test      and the test suite, the desktop view's included
@@ -12,10 +13,12 @@ server=(g++ cmake ninja-build make pkg-config)
 # Qt 6 for the desktop view (its tests run on Qt's offscreen platform, so no
 # display is needed); Liberation Sans has the widths the panels were drawn for.
 desktop=(qt6-base-dev fonts-liberation2)
+# systemd-analyze (package systemd) checks the service unit and rates its
+# sandbox; installing it starts no service.
 # The phone page's tests: Node.js runs them (node --test) and drives
 # Debian's Chromium through playwright-core, which npm installs from
 # tests/package-lock.json (no browser of its own is downloaded).
-tests=(libgtest-dev libgmock-dev nodejs chromium)
+tests=(libgtest-dev libgmock-dev systemd nodejs chromium)
 # CPack's Debian generator finds library dependencies with dpkg-shlibdeps
 # (dpkg-dev) and tells executables by file.
 packaging=(dpkg-dev file fakeroot)
@@ -42,12 +45,23 @@ for package in "${packages[@]}"; do
     || missing+=("$package")
 done
 
-if [ ${#missing[@]} -gt 0 ]; then
+install_missing() {
+  [ ${#missing[@]} -gt 0 ] || return 0
+  # apt-get must run as root: a user's call goes through sudo.
+  if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+  elif command -v sudo >/dev/null; then
+    as_root=(sudo)
+  else
+    echo "$0: the Debian packages ${missing[*]} are missing, and installing them needs root:" >&2
+    echo "run this command as root, or install them as root (apt-get install ${missing[*]}) and run it again" >&2
+    exit 1
+  fi
   echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+install_missing
 
 # playwright-core for the page's browser tests, exactly as locked, when
 # tests/node_modules is missing or older than the lock.

@@ -1,9 +1,11 @@
 #include "shell/command_line.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <filesystem>
 
 #include "orb_build_info.h"
+#include "shell/listen_options.h"
 #include "text/integer_text.h"
 
 namespace {
@@ -55,11 +57,12 @@ command_line refused(const std::string& why) { return command_line::refused("orb
 
 } // namespace
 
-command_line parse_command_line(const std::vector<std::string>& arguments, const std::string& executable_dir) {
-    const option_words read =
-        read_options(arguments, {"--headless", "--help", "--version"}, {"--dir", "--listen", "--lx200"});
+command_line parse_command_line(const std::vector<std::string>& arguments, const std::string& default_dir) {
+    std::vector<std::string_view> valued = {"--dir"};
+    for (const listen_option& option : listen_options()) valued.push_back(option.name);
+    const option_words read = read_options(arguments, {"--headless", "--list-ports", "--help", "--version"}, valued);
     command_line parsed;
-    std::string dir = executable_dir;
+    std::optional<std::string> dir;
     // The words before a fault count: --help or --version there still answers.
     for (const option_word& word : read.words) {
         std::string error;
@@ -71,32 +74,47 @@ command_line parse_command_line(const std::vector<std::string>& arguments, const
             return refused("unexpected argument \"" + *word.value + "\" (requests go to orb_client, not to the server)");
         } else if (word.name == "--headless") {
             parsed.options.headless = true;
+        } else if (word.name == "--list-ports") {
+            parsed.options.list_ports = true;
         } else if (word.name == "--dir") {
             dir = *word.value;
         } else {
             std::optional<tcp_endpoint> endpoint = read_endpoint(word.name, *word.value, error);
             if (!endpoint) return refused(error);
-            (word.name == "--listen" ? parsed.options.listen : parsed.options.lx200) = endpoint;
+            for (const listen_option& option : listen_options())
+                if (option.name == word.name) parsed.options.*option.endpoint = endpoint;
         }
     }
     if (!read.error.empty()) return refused(read.error);
-    std::string error;
-    const std::optional<std::string> folder = read_folder(dir, error);
-    if (!folder) return refused(error);
-    parsed.options.program_dir = *folder;
+    parsed.options.program_dir = default_dir;
+    if (dir) {
+        std::string error;
+        const std::optional<std::string> folder = read_folder(*dir, error);
+        if (!folder) return refused(error);
+        parsed.options.program_dir = *folder;
+        parsed.options.dir_given = true;
+    }
     return parsed;
 }
 
 std::string usage_text() {
-    return "usage: orb_server [--headless] [--dir DIR] [--listen ADDR:PORT] [--lx200 ADDR:PORT]\n"
-           "  --headless          no windows and no display needed; the status log goes to standard output\n"
-           "  --dir DIR           keep every file of the program (server.ini, command sets, logs) in DIR\n"
-           "  --listen ADDR:PORT  enable the network and serve TCP clients there (as 127.0.0.1:8383)\n"
-           "  --lx200 ADDR:PORT   also serve planetarium programs (LX200, SkySafari's port 4030) while the network is on\n"
-           "  --help              print this help and exit\n"
-           "  --version           print the name and version and exit\n"
-           "The serial ports COM1 ... COM8 are device paths in the section \"serial_devices\" of\n"
-           "server.ini in DIR, as COM1=/dev/serial/by-id/usb-...\n";
+    // One line per option, the texts in one column.
+    const auto line = [](std::string option, std::string_view what) {
+        option.resize(std::max<std::size_t>(option.size() + 2, 20), ' ');
+        return "  " + option + std::string(what) + "\n";
+    };
+    std::string usage = "usage: orb_server [--headless] [--dir DIR]";
+    for (const listen_option& option : listen_options()) usage += " [" + std::string(option.name) + " ADDR:PORT]";
+    usage += " [--list-ports]\n";
+    usage += line("--headless", "no windows and no display needed; the status log goes to standard output");
+    usage += line("--dir DIR", "keep every file of the program (server.ini, command sets, logs) in DIR");
+    for (const listen_option& option : listen_options())
+        usage += line(std::string(option.name) + " ADDR:PORT", option.usage);
+    usage += line("--list-ports", "list the serial devices present, who may open them and the COM keys naming them");
+    usage += line("--help", "print this help and exit");
+    usage += line("--version", "print the name and version and exit");
+    return usage + "The serial ports COM1 ... COM8 are device paths in the section \"serial_devices\" of\n"
+                   "server.ini in DIR, as COM1=/dev/serial/by-id/usb-...\n";
 }
 
 std::string version_text() { return std::string("orb_server ") + orb_version + "\n"; }

@@ -16,7 +16,9 @@ struct tcp_endpoint {
 
 struct server_options {
     bool headless = false;
+    bool list_ports = false;           // --list-ports: list the serial devices and exit
     std::string program_dir;           // absolute, ends with "/"
+    bool dir_given = false;            // by --dir; the default may not exist yet
     std::optional<tcp_endpoint> listen; // --listen: the network on, serving there
     std::optional<tcp_endpoint> lx200;  // --lx200: the LX200 endpoint's place
 };
@@ -24,9 +26,9 @@ struct server_options {
 // run: start the server with its options; the usage is usage_text().
 using command_line = command_line_of<server_options>;
 
-// `arguments` without the program's name; `executable_dir` (ending with "/")
-// is program_dir unless --dir names another folder, which must exist.
-command_line parse_command_line(const std::vector<std::string>& arguments, const std::string& executable_dir);
+// `arguments` without the program's name; `default_dir` (absolute, ending
+// with "/") is program_dir unless --dir names another folder, which must exist.
+command_line parse_command_line(const std::vector<std::string>& arguments, const std::string& default_dir);
 
 // Every option, one line each.
 std::string usage_text();

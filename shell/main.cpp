@@ -3,9 +3,12 @@
 // the desktop's windows otherwise, which the view module loaded only then
 // shows), and turns SIGINT and SIGTERM into the main window's close request.
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <fcntl.h>
 #include <pthread.h>
 #include <string>
 #include <thread>
@@ -14,9 +17,16 @@
 
 #include "platform/clock.h"
 #include "platform/nonblocking_line_writer.h"
+#include "platform/serial_device_list.h"
+#include "scope_link/serial_port_names.h"
+#include "settings/settings_file.h"
 #include "shell/command_line.h"
 #include "shell/desktop_module.h"
+#include "shell/listen_options.h"
 #include "shell/program.h"
+#include "shell/program_dir.h"
+#include "shell/serial_port_report.h"
+#include "text/utf8_text.h"
 
 namespace {
 
@@ -68,10 +78,23 @@ private:
     std::thread thread_;
 };
 
+// orb_server --list-ports: the devices, and the keys of the server.ini in
+// program_dir that name them.
+void list_ports(const std::string& program_dir) {
+    const std::string path = program_dir + "server.ini";
+    serial_port_map keys;
+    int error = 0;
+    if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) ::close(fd);
+    else error = errno;
+    if (error == 0) keys.load(ini_file(path));
+    std::cout << serial_port_report(list_serial_devices(), keys, path, error);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const command_line line = parse_command_line(std::vector<std::string>(argv + 1, argv + argc), executable_dir());
+    const std::string default_dir = default_program_dir(executable_dir(), [](const char* name) { return std::getenv(name); });
+    const command_line line = parse_command_line(std::vector<std::string>(argv + 1, argv + argc), default_dir);
     switch (line.what) {
     case command_line::action::help: std::cout << usage_text(); return 0;
     case command_line::action::version: std::cout << version_text(); return 0;
@@ -79,6 +102,15 @@ int main(int argc, char** argv) {
     case command_line::action::run: break;
     }
     const server_options& parsed = line.options;
+    if (parsed.list_ports) {
+        list_ports(parsed.program_dir);
+        return 0;
+    }
+    // An installed program's own folder is made at its first start.
+    if (std::string error; !parsed.dir_given && !make_program_dir(parsed.program_dir, error)) {
+        std::cerr << "orb_server: " << error << "\n";
+        return 1;
+    }
     view_module view;
     if (!parsed.headless) {
         if (!display_available()) {
@@ -109,7 +141,10 @@ int main(int argc, char** argv) {
     orb_program program(clock, parsed.program_dir);
     if (parsed.headless) {
         program.kit().notifications().write_line = say;
-        program.core->logger.add_display(say);
+        // The log's text is 8-bit, the telescope's degree byte among it; the
+        // console (and so the journal) gets UTF-8.
+        program.core->logger.add_display(
+            [&console](const std::string& line) { console.write_line(utf8_from_program_text(line)); });
         say("orb_server: running headless in " + parsed.program_dir);
     } else {
         say("orb_server: running on the desktop in " + parsed.program_dir);
@@ -120,6 +155,12 @@ int main(int argc, char** argv) {
     // The LX200 place first: it is served as soon as the network is on.
     if (parsed.lx200) program.core->serve_lx200_on(parsed.lx200->address, parsed.lx200->port);
     if (parsed.listen) program.core->listen_on(parsed.listen->address, parsed.listen->port);
+    // A place asked for on the command line that cannot be had ends the
+    // run, so that a service manager sees the failure (and may try again).
+    if (const std::string failure = listen_failure(parsed, program); !failure.empty()) {
+        std::cerr << "orb_server: " << failure << "\n";
+        return 1;
+    }
     if (parsed.headless) program.kit().loop().run();
     else view.run(&program.kit(), argc, argv);
     say("orb_server: closed");

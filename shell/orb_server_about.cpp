@@ -5,14 +5,19 @@
 std::string program_version() { return orb_version; }
 
 Tscope_about::Tscope_about(forms::toolkit& kit, panel_host& host)
-    : panel_window(kit, host, {"scope_about", "ORB Server About", "about", "", 335, 157}) {
+    : panel_window(kit, host,
+                   {.form_name = "scope_about",
+                    .caption = "ORB Server About",
+                    .section = "about",
+                    .client_width = 335,
+                    .client_height = 157}) {
     about_panel.set_fills_parent(true);
     about_icon.set_picture("ORB_ICON");
     about_icon.set_bounds({8, 8, 32, 32});
     arms_image.set_picture("ORB_ARMS");
     arms_image.set_bounds({295, 8, 32, 32});
 
-    const forms::font heading{"Monospace", 9, true};
+    const forms::font heading{.name = "Monospace", .size = 9, .bold = true};
     struct line {
         forms::label& label;
         std::string text;
@@ -31,8 +36,7 @@ Tscope_about::Tscope_about(forms::toolkit& kit, panel_host& host)
         top += 16;
     }
 
-    // The view paints a label's colour behind its text, so the headings
-    // stand apart by their place rather than in grey.
+    // The two headings in grey text, each above the name it credits.
     struct credit {
         forms::label& label;
         const char* text;
@@ -51,5 +55,7 @@ Tscope_about::Tscope_about(forms::toolkit& kit, panel_host& host)
         c.label.set_bounds({c.left, top, 320 - c.left, 13});
         top += 15;
     }
+    for (forms::label* heading : {&message_label_1, &message_label_2})
+        heading->set_font_colour(forms::colours::grey);
     load_settings();
 }

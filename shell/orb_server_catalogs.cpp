@@ -1,7 +1,12 @@
 #include "shell/orb_server_catalogs.h"
 
 Tscope_catalogs::Tscope_catalogs(forms::toolkit& kit, panel_host& host)
-    : panel_window(kit, host, {"scope_catalogs", "ORB Catalogs panel", "catalogs", "", 248, 200}) {
+    : panel_window(kit, host,
+                   {.form_name = "scope_catalogs",
+                    .caption = "ORB Catalogs panel",
+                    .section = "catalogs",
+                    .client_width = 248,
+                    .client_height = 200}) {
     catalogs_panel.set_fills_parent(true);
     catalogs_group.set_caption("Catalogs Group");
     catalogs_group.set_bounds({4, 4, 240, 77});
@@ -33,7 +38,7 @@ Tscope_catalogs::Tscope_catalogs(forms::toolkit& kit, panel_host& host)
     dec_edit.set_bounds({110, 34, 60, 21});
     magnitude_edit.set_bounds({176, 34, 56, 21});
     goto_button.set_caption("GOTO");
-    goto_button.set_font({"", 14, true});
+    goto_button.set_font({.size = 14, .bold = true});
     goto_button.set_bounds({12, 62, 221, 41});
     load_settings();
 }

@@ -6,23 +6,15 @@
 #include "scope_link/orb_server_comms.h"
 #include "scope_link/orb_server_object.h"
 
-namespace {
-
-panel_description config_description() {
-    panel_description d;
-    d.form_name = "scope_config";
-    d.caption = "ORB Configuration";
-    d.section = "config";
-    d.help_keyword = "Configuration";
-    d.client_width = 260;
-    d.client_height = 243;
-    return d;
-}
-
-} // namespace
-
 Tscope_config::Tscope_config(forms::toolkit& kit, panel_host& host, tscope_object& scope_object)
-    : panel_window(kit, host, config_description()), scope_object_(scope_object) {
+    : panel_window(kit, host,
+                   {.form_name = "scope_config",
+                    .caption = "ORB Configuration",
+                    .section = "config",
+                    .help_keyword = "Configuration",
+                    .client_width = 260,
+                    .client_height = 243}),
+      scope_object_(scope_object) {
     build_window();
     load_settings();
 }

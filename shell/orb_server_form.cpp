@@ -125,7 +125,7 @@ void Tscope::load_settings() {
             active_page = controller_pages.active_page_index() + 1;
         }
     }
-    set_client_size(row_width_max_, client_height_pixels);
+    set_client_size(row_width_max_ + page_frame_width, client_height_pixels);
     get_dimensions(outer_size(), placement, main_section, file, kit().screens().all());
 }
 

@@ -18,6 +18,8 @@
 class Tscope : public forms::form, public panel_host {
 public:
     static constexpr int client_height_pixels = 53;
+    // The page control's frame, both sides together, around the widest row.
+    static constexpr int page_frame_width = 4;
     static constexpr int module_count = 15;
 
     Tscope(forms::toolkit& kit, std::string program_dir);

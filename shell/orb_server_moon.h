@@ -8,7 +8,12 @@
 class Tscope_moon : public panel_window {
 public:
     Tscope_moon(forms::toolkit& kit, panel_host& host)
-        : panel_window(kit, host, {"scope_moon", "ORB Moon panel", "moon", "", 248, 248}) {
+        : panel_window(kit, host,
+                       {.form_name = "scope_moon",
+                        .caption = "ORB Moon panel",
+                        .section = "moon",
+                        .client_width = 248,
+                        .client_height = 248}) {
         moon_panel.set_fills_parent(true);
         moon_group.set_fills_parent(true);
         moon_group.set_caption("Moon Group");

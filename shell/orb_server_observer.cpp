@@ -13,17 +13,6 @@ namespace {
 
 constexpr const char* observer_section = "observer";
 
-panel_description observer_description() {
-    panel_description d;
-    d.form_name = "scope_observer";
-    d.caption = "ORB Location panel";
-    d.section = observer_section;
-    d.help_keyword = "Location";
-    d.client_width = 257;
-    d.client_height = 121;
-    return d;
-}
-
 std::int32_t integer_or_zero(const std::string& text) {
     const std::optional<std::int32_t> read = read_integer(text);
     return read ? *read : 0;
@@ -32,7 +21,13 @@ std::int32_t integer_or_zero(const std::string& text) {
 } // namespace
 
 Tscope_observer::Tscope_observer(forms::toolkit& kit, panel_host& host)
-    : panel_window(kit, host, observer_description()),
+    : panel_window(kit, host,
+                   {.form_name = "scope_observer",
+                    .caption = "ORB Location panel",
+                    .section = observer_section,
+                    .help_keyword = "Location",
+                    .client_width = 257,
+                    .client_height = 121}),
       latitude_row_{{&latitude_degrees_edit, &latitude_minutes_edit, &latitude_seconds_edit},
                     {&latitude_degrees_up_down, &latitude_minutes_up_down, &latitude_seconds_up_down},
                     &latitude_working_, 90, &latitude},
@@ -55,7 +50,7 @@ void Tscope_observer::build_window() {
     for (int i = 0; i < 3; ++i) {
         headings[i]->set_caption(heading_texts[i]);
         headings[i]->set_font_bold(true);
-        headings[i]->set_bounds({columns[i], 8, 56, 13});
+        headings[i]->set_bounds({columns[i], 8, 54, 13});
     }
     latitude_label.set_caption("Latitude : ");
     latitude_label.set_bounds({8, 28, 76, 13});
@@ -66,10 +61,11 @@ void Tscope_observer::build_window() {
     hours_label.set_caption("Hours");
     hours_label.set_bounds({148, 96, 40, 13});
 
+    // Each column's box and spin end clear of the group's right edge.
     const auto place = [](forms::edit& box, forms::up_down& spin, int left, int top, int min, int max) {
-        box.set_bounds({left, top, 41, 21});
+        box.set_bounds({left, top, 39, 21});
         box.set_text("0");
-        spin.set_bounds({left + 41, top, 15, 21});
+        spin.set_bounds({left + 39, top, 15, 21});
         spin.set_range(min, max);
         spin.set_wraps(true);
         spin.set_associate(&box);

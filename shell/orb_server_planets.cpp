@@ -19,7 +19,12 @@ constexpr planet_names names[Tscope_planets::planet_count] = {
 } // namespace
 
 Tscope_planets::Tscope_planets(forms::toolkit& kit, panel_host& host)
-    : panel_window(kit, host, {"scope_planets", "ORB Planets panel", "planets", "", 304, 337}) {
+    : panel_window(kit, host,
+                   {.form_name = "scope_planets",
+                    .caption = "ORB Planets panel",
+                    .section = "planets",
+                    .client_width = 304,
+                    .client_height = 337}) {
     build_window();
     disable_refresh_timer();
     msecs_edit.set_enabled(false);

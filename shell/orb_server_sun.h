@@ -8,7 +8,12 @@
 class Tscope_sun : public panel_window {
 public:
     Tscope_sun(forms::toolkit& kit, panel_host& host)
-        : panel_window(kit, host, {"scope_sun", "ORB Sun panel", "sun", "", 249, 249}) {
+        : panel_window(kit, host,
+                       {.form_name = "scope_sun",
+                        .caption = "ORB Sun panel",
+                        .section = "sun",
+                        .client_width = 249,
+                        .client_height = 249}) {
         sun_panel.set_fills_parent(true);
         sun_group.set_fills_parent(true);
         sun_group.set_caption("Sun Group");

@@ -24,6 +24,10 @@ void panel_ports::enable_focus_timer(int run_time) {
     program_.focus->enable_focus_timer();
 }
 
+bool panel_ports::focus_running() const { return program_.focus->focus_timer.enabled(); }
+
+void panel_ports::end_focus_run() { program_.focus->focus_timer.stop(); }
+
 void panel_ports::change_panel(bool on) { program_.control->change_panel(on); }
 
 void panel_ports::enable_connect_group(bool enabled) { program_.control->connect_group.set_enabled(enabled); }

@@ -21,6 +21,8 @@ public:
     std::string scope_name() const override;
     focus_limits focus_settings() const override;
     void enable_focus_timer(int run_time) override;
+    bool focus_running() const override;
+    void end_focus_run() override;
 
     // ---- what the command server asks ----
     void change_panel(bool on) override;

@@ -34,12 +34,12 @@ orb_program::orb_program(const program_clock& clock, std::string program_dir)
     // processor's failure mark, and the panels; the scope panels send
     // through the processor.
     comms->ports.wire(core->processor, panel_ports_);
-    panel_peers_.wire(core->processor, *control, *info, *search);
+    tracking = std::make_unique<Tscope_tracking>(kit_, *main_window);
+    panel_peers_.wire(core->processor, *control, *focus, *info, *search, *tracking);
     // The search starts afresh once the panels can answer: it reads the
     // search panel's edits (a substitute written there runs its handler,
     // which sends through the processor), so once everything is wired.
     core->processor.reset_search_state();
-    tracking = std::make_unique<Tscope_tracking>(kit_, *main_window);
     // Panels made before the windows they call.
     config->network.wire(core->processor);
     config->comms.wire(*comms);

@@ -36,7 +36,7 @@ struct sample_window : forms::form {
             arrows[i].set_bounds(places[i]);
         }
         east.set_caption("E");
-        east.set_font({"", 0, true});
+        east.set_font({.bold = true});
         east.set_bounds({6, 50, 8, 13});
         percent.set_caption("%");
         percent.set_group_index(1);

@@ -67,10 +67,13 @@ TEST_F(motion, window_steps_are_a_camera_field_less_the_overlap) {
         // Under local control the poll is stopped first and started after.
         EXPECT_EQ(panels.timer_calls, (std::vector<std::string>{"disable", "enable"}));
     }
-    // A window step does not wrap.
+    // A window step wraps the day and holds the declination at the pole.
     at(23.95, 0);
     request("move_screen_left");
-    EXPECT_NEAR(*target_ra, 24.092458, 5e-7);
+    EXPECT_NEAR(*target_ra, 0.092458, 5e-7);
+    at(12, 89.5);
+    request("move_screen_up");
+    EXPECT_EQ(*target_dec, 90);
 }
 
 TEST_F(motion, distance_moves_follow_the_labels_wrap_and_clamp) {

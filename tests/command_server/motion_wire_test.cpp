@@ -4,11 +4,13 @@
 // the search panel's poll and the slew panel's busy flag.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
 #include "shell/program.h"
 #include "tests/fixtures/fake_lx200.h"
+#include "tests/fixtures/lx200_texts.h"
 #include "tests/fixtures/tcp_test_client.h"
 #include "tests/fixtures/temp_dir.h"
 
@@ -120,6 +122,52 @@ TEST_F(motion_wire, remote_moves_send_their_targets_and_leave_the_poll_alone) {
     const std::vector<std::string> after = scope.commands();
     ASSERT_GE(after.size(), before);
     for (std::size_t i = before; i < after.size(); ++i) EXPECT_FALSE(after[i].starts_with("Sr")) << after[i];
+}
+
+// Near 0 h, 24 h and the poles every move sends a target the scope can
+// read: the right ascension wrapped into the day however many turns the
+// step makes, the declination held at the pole. Where the step has no size
+// (at the pole itself) it is refused and nothing is sent.
+TEST_F(motion_wire, every_target_sent_near_the_day_s_ends_and_the_poles_reads_back_in_range) {
+    tcp_test_client client(port);
+    ASSERT_EQ(client.request("play"), "ok=(model=0)");
+    ASSERT_EQ(client.request("connect"), "ok");
+    struct edge_case {
+        const char* request;
+        double ra, dec;
+        const char* reply;
+    } cases[] = {
+        {"move_screen_right", 0.05, 0, "ok"},          {"move_screen_left", 23.95, 0, "ok"},
+        {"move_screen_left", 0.05, 89.9, "ok"},        {"move_screen_right", 0.05, 89.9, "ok"},
+        {"move_screen_left", 23.95, -60, "ok"},        {"move_screen_up", 12, 89.5, "ok"},
+        {"move_screen_down", 12, -89.5, "ok"},         {"move_right(distance=1)", 23.99, 89.9, "ok"},
+        {"move_left(distance=1)", 0.01, 89.9, "ok"},   {"move_left(distance=400)", 0.5, 0, "ok"},
+        {"move_right(distance=15)", 23.5, 0, "ok"},    {"move_up(distance=200)", 0, 10, "ok"},
+        {"move_down(distance=2)", 23.99, -89, "ok"},   {"move_screen_left", 0, 90, "fail"},
+        {"move_right(distance=1)", 23.99, 90, "fail"},
+        // The cubic, used unchanged below the equator, is not positive in the far south either.
+        {"move_screen_left", 23.95, -89.9, "fail"},
+    };
+    for (const edge_case& c : cases) {
+        SCOPED_TRACE(std::string(c.request) + " at " + std::to_string(c.ra) + " h " + std::to_string(c.dec));
+        const std::size_t before = scope.commands().size();
+        EXPECT_EQ(move(client, c.request, c.ra, c.dec).first, c.reply);
+        const std::vector<std::string> all = scope.commands();
+        int targets = 0;
+        for (std::size_t i = before; i < all.size(); ++i) {
+            const std::string& command = all[i];
+            long value = 0;
+            if (command.starts_with("Sr")) {
+                EXPECT_TRUE(lx200_read_ra(command.substr(2), value)) << command;
+                ++targets;
+            } else if (command.starts_with("Sd")) {
+                EXPECT_TRUE(lx200_read_signed(command.substr(2), value)) << command;
+                EXPECT_LE(std::abs(value), 90 * 3600) << command;
+                ++targets;
+            }
+        }
+        EXPECT_EQ(targets, c.reply == std::string("ok") ? 2 : 0);
+    }
 }
 
 } // namespace

@@ -79,6 +79,8 @@ struct fake_panels final : server_panels, link_panels {
     std::string scope_name() const override { return {}; }
     focus_limits focus_settings() const override { return {}; }
     void enable_focus_timer(int) override {}
+    bool focus_running() const override { return false; }
+    void end_focus_run() override {}
 };
 
 // The link's interpreter, with every operation text it is handed recorded;

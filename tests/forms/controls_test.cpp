@@ -2,6 +2,7 @@
 // which handlers, and what the up-down writes into its edit.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ TEST_F(controls_test, edit_change_runs_for_code_and_typing_only_when_the_text_di
         log.push_back(box.text());
         if (box.text() != "5000") box.set_text("5000");
     };
-    forms::user::type_text(box, "1000");
+    box.set_text("1000");
     EXPECT_EQ(log, (std::vector<std::string>{"1000", "5000"}));
     EXPECT_EQ(box.text(), "5000");
 
@@ -46,6 +47,67 @@ TEST_F(controls_test, edit_change_runs_for_code_and_typing_only_when_the_text_di
     EXPECT_FALSE(forms::user::type_text(box, "1"));
     box.set_text("1"); // code still writes it
     EXPECT_EQ(box.text(), "1");
+}
+
+// A box whose handler raises anything below 2000 to 2000, typed into key
+// by key: the correction waits for the end of the typing, so the digits
+// typed after the first are not appended to it.
+TEST_F(controls_test, a_handler_s_write_to_the_edit_being_typed_waits_for_the_typing_to_end) {
+    forms::edit box("box", &window), other("other", &window);
+    forms::glyph_button speed("speed", &window); // takes no focus
+    forms::form second_window(kit, "second_window");
+    forms::edit elsewhere("elsewhere", &second_window);
+    second_window.show();
+    box.on_change = [&] {
+        log.push_back(box.text());
+        other.set_text("saw " + box.text()); // another edit is written at once
+        if (std::stoi("0" + box.text()) < 2000) box.set_text("2000");
+    };
+    const auto type_keys = [&](const std::string& keys) {
+        std::string typed;
+        for (char key : keys) ASSERT_TRUE(forms::user::type_text(box, typed += key));
+    };
+    const std::function<void()> ends[] = {
+        [&] { forms::user::press_enter(box); },
+        [&] { forms::user::click(other); },
+        [&] { forms::user::click(speed); },
+        [&] { forms::user::focus(elsewhere); },
+        [&] { forms::user::activate(second_window); },
+    };
+    for (const auto& end_typing : ends) {
+        box.set_text("1");
+        log.clear();
+        forms::user::focus(box);
+        type_keys("500");
+        EXPECT_EQ(box.text(), "500");
+        EXPECT_EQ(other.text(), "saw 500");
+        EXPECT_EQ(log, (std::vector<std::string>{"5", "50", "500"}));
+        end_typing();
+        EXPECT_EQ(box.text(), "2000");
+        EXPECT_EQ(log.back(), "2000"); // the held write ran the handler as any write does
+    }
+
+    // A keystroke whose handler writes nothing drops the held write.
+    box.set_text("1");
+    forms::user::focus(box);
+    type_keys("3000");
+    forms::user::press_enter(box);
+    EXPECT_EQ(box.text(), "3000");
+
+    // A write from code while the user types takes effect at once and
+    // replaces what was held.
+    forms::user::focus(box);
+    type_keys("7");
+    box.set_text("4000");
+    EXPECT_EQ(box.text(), "4000");
+    forms::user::press_enter(box);
+    EXPECT_EQ(box.text(), "4000");
+
+    // Enter's handler reads the text as the typing left it.
+    box.on_key_enter = [&] { log.push_back("enter " + box.text()); };
+    type_keys("9");
+    forms::user::press_enter(box);
+    EXPECT_EQ(log.back(), "enter 2000");
 }
 
 TEST_F(controls_test, track_bar_change_runs_when_the_position_moves) {

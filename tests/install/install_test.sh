@@ -7,17 +7,10 @@
 set -euo pipefail
 build=$1
 view=$2
-work=$(mktemp -d)
-server_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill -KILL "$server_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/staged_install.bash"
 
 prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
+stage_install "$prefix"
 
 expected=(
   bin/orb_server
@@ -47,11 +40,7 @@ program_dir=$work/program_dir
 mkdir "$program_dir"
 "$prefix/bin/orb_server" --headless --dir "$program_dir" --listen "127.0.0.1:$port" >"$work/server.log" 2>&1 &
 server_pid=$!
-for _ in $(seq 100); do
-  grep -q "Server running" "$work/server.log" && break
-  sleep 0.1
-done
-grep -q "Server running" "$work/server.log" || { cat "$work/server.log"; fail "the installed server did not start"; }
+wait_for_output "$work/server.log" "Server running" || { cat "$work/server.log"; fail "the installed server did not start"; }
 reply=$("$prefix/bin/orb_client" --port "$port" --play get_info) || fail "orb_client: exit $?: $reply"
 [[ $reply == "ok=(model=0)"$'\n'"ok=(name=LX200,"* ]] || fail "unexpected replies: $reply"
 kill -TERM "$server_pid"
@@ -67,12 +56,8 @@ if [ "$view" = ON ]; then
   DISPLAY=:99 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
     "$prefix/bin/orb_server" --dir "$program_dir" >"$work/desktop.log" 2>&1 &
   server_pid=$!
-  for _ in $(seq 100); do
-    grep -q "running on the desktop" "$work/desktop.log" && break
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  grep -q "running on the desktop" "$work/desktop.log" || { cat "$work/desktop.log"; fail "no desktop from the installed module"; }
+  wait_for_output "$work/desktop.log" "running on the desktop" \
+    || { cat "$work/desktop.log"; fail "no desktop from the installed module"; }
   kill -TERM "$server_pid"
   status=0
   wait "$server_pid" || status=$?

@@ -101,6 +101,7 @@ TEST_F(focus_panel, run_time_edits_keep_to_their_limits) {
     for (const row& r : rows) {
         Tscope_focus& focus = make_enabled(); // limits 10 and 1500 each time
         ASSERT_TRUE(forms::user::type_text(focus.*r.edit, r.typed)) << r.typed;
+        ASSERT_TRUE(forms::user::press_enter(focus.*r.edit));
         EXPECT_EQ((focus.*r.edit).text(), r.shown) << r.typed;
         EXPECT_EQ(focus.*r.field, r.value) << r.typed;
     }
@@ -108,6 +109,7 @@ TEST_F(focus_panel, run_time_edits_keep_to_their_limits) {
     Tscope_focus& focus = make_enabled();
     forms::user::type_text(focus.min_timeout_edit, "1000");
     forms::user::type_text(focus.timeout_duration_edit, "700");
+    forms::user::press_enter(focus.timeout_duration_edit);
     EXPECT_EQ(focus.timeout, 500);
     EXPECT_EQ(focus.timeout_duration_edit.text(), "500");
 }

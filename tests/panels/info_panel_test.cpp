@@ -21,8 +21,8 @@ TEST_F(info_panel, get_info_hands_the_capabilities_round_and_names_the_scope) {
     info->get_info();
     EXPECT_EQ(control->scope_name, "AutoStar");
     EXPECT_TRUE(control->can_goto && control->can_sync && control->can_slew);
-    EXPECT_TRUE(info->can_focus && info->can_track);
-    EXPECT_EQ(info->focus_speeds, 2);
+    EXPECT_TRUE(program->focus->can_focus && program->tracking->can_track);
+    EXPECT_EQ(program->focus->focus_speeds, 2);
 
     // Without a focuser no speed count is needed.
     reply({"name", "can_goto", "can_sync", "can_slew", "can_focus", "can_track"},
@@ -30,7 +30,7 @@ TEST_F(info_panel, get_info_hands_the_capabilities_round_and_names_the_scope) {
     info->take_capabilities();
     EXPECT_EQ(control->scope_name, "Mine");
     EXPECT_FALSE(control->can_goto);
-    EXPECT_FALSE(info->can_focus);
+    EXPECT_FALSE(program->focus->can_focus);
 
     // Without can_track: the steps before it stay stored.
     reply({"name", "can_goto", "can_sync", "can_slew", "can_focus", "focus_speeds"},
@@ -39,7 +39,7 @@ TEST_F(info_panel, get_info_hands_the_capabilities_round_and_names_the_scope) {
     EXPECT_EQ(control->scope_name, "unknown scope");
     EXPECT_TRUE(control->can_goto);
     EXPECT_FALSE(control->can_slew);
-    EXPECT_EQ(info->focus_speeds, 7);
+    EXPECT_EQ(program->focus->focus_speeds, 7);
 
     reply({"name"}, {std::string(300, 'n')});
     reply({"name", "can_goto", "can_sync", "can_slew", "can_focus", "can_track"},

@@ -200,6 +200,55 @@ TEST_F(slew_panel, a_failing_stop_shows_its_message) {
               "ORB failed to stop the scope, it could be that there is a error or the network connection has failed");
 }
 
+// change_panel switches the focus and tracking panels with the slew
+// panel: on as far as the capabilities get_info handed them and local
+// control allow, off after a disconnect; the focus speeds are rebuilt.
+TEST_F(slew_panel, connect_hands_the_capabilities_over_and_switches_the_focus_and_tracking_panels) {
+    start("[focus]\nfocus_speeds=5\nstart_focus_speed=3\n");
+    Tscope_focus& focus = *program->focus;
+    Tscope_tracking& tracking = *program->tracking;
+    const auto focus_on = [&] { return focus.focus_plus_button.enabled() && focus.speed_box.enabled(); };
+    const auto tracking_on = [&] {
+        return tracking.change_tracking_group.enabled() && tracking.preset_defaults_group.enabled();
+    };
+    EXPECT_FALSE(focus.can_focus || tracking.can_track);
+
+    control->connect_to_scope_click();
+    EXPECT_TRUE(focus.can_focus && tracking.can_track);
+    EXPECT_TRUE(focus_on());
+    EXPECT_TRUE(tracking_on());
+    ASSERT_EQ(focus.speed_buttons().size(), 5u);
+    EXPECT_EQ(focus.speed_buttons()[0]->caption(), "3");
+    EXPECT_EQ(focus.speed_buttons()[4]->caption(), "7");
+
+    struct switch_case {
+        bool can_focus, can_track, local, focus_on, tracking_on;
+    } cases[] = {
+        {true, true, true, true, true},    {false, true, true, false, true},
+        {true, false, true, true, false},  {true, true, false, false, false},
+    };
+    for (const switch_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.can_focus) + std::to_string(c.can_track) + std::to_string(c.local));
+        focus.can_focus = c.can_focus;
+        tracking.can_track = c.can_track;
+        program->core->gate.set_local_control(c.local);
+        control->change_panel(true);
+        EXPECT_EQ(focus_on(), c.focus_on);
+        EXPECT_EQ(tracking_on(), c.tracking_on);
+        control->change_panel(false);
+        EXPECT_FALSE(focus_on() || tracking_on());
+    }
+    program->core->gate.set_local_control(true);
+    focus.can_focus = tracking.can_track = true;
+    control->change_panel(true);
+    control->disconnect_from_scope_click();
+    EXPECT_FALSE(focus_on() || tracking_on());
+
+    // What the scope reported is kept for the next run.
+    restart();
+    EXPECT_TRUE(program->focus->can_focus);
+}
+
 TEST(panel_peers, a_call_before_the_program_wired_them_raises) {
     panel_peers peers;
     EXPECT_THROW(peers.processor(), std::logic_error);

@@ -65,8 +65,13 @@ TEST_F(tracking_panel, presets_come_from_the_settings_and_show_even_when_the_com
 TEST_F(tracking_panel, typing_into_the_rate_box_leaves_the_rate) {
     Tscope_tracking& tracking = make_enabled();
     ASSERT_TRUE(forms::user::type_text(tracking.tracking_edit, "75x"));
-    EXPECT_EQ(tracking.tracking_edit.text(), "60");
-    EXPECT_EQ(tracking.tracking_rate, 60);
+    EXPECT_EQ(tracking.tracking_edit.text(), "75x"); // until the typing ends
+    ASSERT_TRUE(forms::user::click(tracking.increase_tracking_button));
+    EXPECT_EQ(tracking.tracking_edit.text(), "60.1");
+    ASSERT_TRUE(forms::user::type_text(tracking.tracking_edit, "75x"));
+    ASSERT_TRUE(forms::user::press_enter(tracking.tracking_edit));
+    EXPECT_EQ(tracking.tracking_edit.text(), "60.1");
+    EXPECT_NEAR(tracking.tracking_rate, 60.1, 1e-12);
 }
 
 TEST_F(tracking_panel, with_the_network_on_no_button_sends_anything) {

@@ -112,8 +112,10 @@ TEST_F(view_test, model_changes_of_caption_text_enabled_and_colour_show_in_the_w
 }
 
 // The tracking rate box undoes any typing; the digits box keeps only digits.
-// Either way the widget ends with the model's text, even when the keys
-// arrive while the model is busy and are answered all at once afterwards.
+// A handler's write waits while the user types and comes when the typing
+// ends (here with Enter): the widget then ends with the model's text, even
+// when the keys arrive while the model is busy and are answered all at once
+// afterwards.
 TEST_F(view_test, typing_into_an_edit_ends_with_the_text_its_handler_wrote) {
     desktop.on_model([&] {
         window.rate.set_text("60.1");
@@ -149,6 +151,7 @@ TEST_F(view_test, typing_into_an_edit_ends_with_the_text_its_handler_wrote) {
             block_model();
         }
         QTest::keyClicks(t.box, t.keys);
+        QTest::keyClick(t.box, Qt::Key_Return);
         if (t.model_busy) release();
         EXPECT_TRUE(desktop.wait_until([&] { return t.box->text() == t.expected; }));
         EXPECT_EQ(desktop.on_model([&] { return t.model.text(); }), t.expected);

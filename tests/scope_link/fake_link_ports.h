@@ -11,10 +11,14 @@
 struct fake_link_ports final : link_status, link_panels {
     std::vector<std::string> messages;
     std::vector<std::string> headers;
+    // The lines shown whatever the switches say (also among messages).
+    std::vector<std::string> always;
     int failures_marked = 0;
     int positions_shown = 0;
     int search_stops = 0;
     std::vector<int> focus_timers;
+    bool focus_run = false; // a stop timer started and not yet ended
+    int focus_runs_ended = 0;
     std::string name;
     focus_limits limits;
     // Runs as each message is collected (a status log that logs itself).
@@ -33,6 +37,10 @@ struct fake_link_ports final : link_status, link_panels {
         if (on_message) on_message(text);
     }
     void update_status_log_header(const std::string& header) override { headers.push_back(header); }
+    void update_status_log_always(const std::string& text) override {
+        always.push_back(text);
+        messages.push_back(text);
+    }
     void update_status_log_failed() override { ++failures_marked; }
     void show_position() override { ++positions_shown; }
     void stop_search_timer() override {
@@ -41,5 +49,13 @@ struct fake_link_ports final : link_status, link_panels {
     }
     std::string scope_name() const override { return name; }
     focus_limits focus_settings() const override { return limits; }
-    void enable_focus_timer(int run_time) override { focus_timers.push_back(run_time); }
+    void enable_focus_timer(int run_time) override {
+        focus_timers.push_back(run_time);
+        focus_run = true;
+    }
+    bool focus_running() const override { return focus_run; }
+    void end_focus_run() override {
+        focus_run = false;
+        ++focus_runs_ended;
+    }
 };

@@ -8,12 +8,14 @@
 #include "settings/configuration_settings.h"
 #include "tests/fixtures/fake_lx200.h"
 #include "tests/fixtures/temp_dir.h"
+#include "tests/fixtures/without_permission_override.h"
 #include "tests/scope_link/comms_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -94,6 +96,42 @@ TEST_F(link_integration, every_speed_the_panel_lists_opens_the_port_and_carries_
     comms->data_bits_edit.set_text("4");
     EXPECT_FALSE(comms->link.open(comms->current_serial_settings()));
     EXPECT_NE(std::find(messages.begin(), messages.end(), "setcomstate failed"), messages.end());
+}
+
+// A port that does not open says which device and why, with the IO switch
+// off as a first night has it; connect fails and nothing else is touched.
+TEST_F(link_integration, a_port_that_cannot_be_opened_names_its_device_and_the_reason) {
+    const std::string missing = dir.path() + "ttyUSB7";
+    dir.write("ttyUSB0", "");
+    std::filesystem::permissions(dir.file("ttyUSB0"), std::filesystem::perms::none);
+    struct row {
+        std::string path, line;
+    };
+    const row rows[] = {
+        {missing, "COM1 = " + missing + ": No such file or directory - is the adapter plugged in? "
+                                       "orb_server --list-ports shows what is there"},
+        {dir.file("ttyUSB0"),
+         "COM1 = " + dir.file("ttyUSB0") + ": Permission denied - is the user in the dialout group?"},
+        {dir.path(), "COM1 = " + dir.path() + ": Is a directory - the path must name the device, as /dev/ttyUSB0"},
+    };
+    comms->ports.io_logging = false;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.path);
+        above.always.clear();
+        comms->link.serial_devices.set_device_path(1, r.path);
+        tscope_object result;
+        const without_permission_override as_a_user;
+        EXPECT_EQ(tell("connect", result), "fail : no connection");
+        EXPECT_EQ(above.always, std::vector<std::string>{r.line});
+        EXPECT_FALSE(comms->link.port_open());
+    }
+    // The device comes: it opens, and the reason is gone.
+    comms->link.serial_devices.set_device_path(1, scope->device_path());
+    tscope_object result;
+    above.always.clear();
+    EXPECT_EQ(tell("connect", result), "ok");
+    EXPECT_TRUE(above.always.empty());
+    EXPECT_EQ(comms->link.open_failure(), "");
 }
 
 TEST_F(link_integration, low_precision_scope_and_a_refused_slew) {

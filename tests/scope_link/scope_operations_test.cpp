@@ -159,6 +159,38 @@ TEST_F(operations_test, focus_speed_and_run_time_rules) {
     EXPECT_EQ(device.writes()[before], "#:FF#");
 }
 
+TEST_F(operations_test, a_focus_stop_ends_the_run_and_a_disconnect_stops_a_running_focuser_first) {
+    make();
+    ASSERT_EQ(connect(), "ok");
+    ASSERT_EQ(tell("focus(dir=+,speed=1,timeout=500)"), "ok");
+    EXPECT_TRUE(above.focus_run);
+    EXPECT_EQ(tell("stop_focus"), "ok"); // whoever sent it
+    EXPECT_FALSE(above.focus_run);
+
+    const auto writes_of = [&](const std::string& operation) {
+        const std::size_t before = device.writes().size();
+        tell(operation);
+        return std::vector<std::string>(device.writes().begin() + static_cast<long>(before), device.writes().end());
+    };
+    ASSERT_EQ(tell("focus(dir=-,speed=1,timeout=500)"), "ok");
+    EXPECT_EQ(writes_of("disconnect"), std::vector<std::string>{"#:FQ#"});
+    EXPECT_FALSE(device.is_open());
+    EXPECT_FALSE(above.focus_run);
+
+    // No run, no stop.
+    ASSERT_EQ(connect(), "ok");
+    EXPECT_TRUE(writes_of("disconnect").empty());
+
+    // A stop that cannot be written is logged once; the run is over all the same.
+    ASSERT_EQ(connect(), "ok");
+    ASSERT_EQ(tell("focus(dir=-,speed=1,timeout=500)"), "ok");
+    device.fail_writes(EIO);
+    EXPECT_EQ(tell("disconnect"), "ok");
+    EXPECT_TRUE(logged("Unable to stop focus"));
+    EXPECT_FALSE(above.focus_run);
+    EXPECT_FALSE(device.is_open());
+}
+
 TEST_F(operations_test, failed_focus_move_marks_the_request_failed) {
     make();
     ASSERT_EQ(connect(), "ok");

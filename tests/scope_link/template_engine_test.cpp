@@ -63,6 +63,20 @@ TEST(format_argument, placeholders_literals_and_failures) {
         {"#:Sr$", "12.5", "fail : missing closing $"},
         // The failure replaces what the placeholders before it wrote.
         {"$hms$$dx$", "12.5", "fail : unknown template : dx"},
+        // Only a coordinate the codec reads back on the sky reaches the scope.
+        {"$hms$", "23.9999", "23:59:59"},
+        {"$hms$", "-0.05", "fail : value out of range"},
+        {"#:Sr$hms$#", "24", "fail : value out of range"},
+        {"$hmt$", "36.7", "fail : value out of range"},
+        {"$dms$", "90", "+90" + deg + "00:00"},
+        {"$dms$", "-90", "-90" + deg + "00:00"},
+        {"$dms$", "-0.5", "-00" + deg + "30:00"},
+        {"$dm$", "90.5", "fail : value out of range"},
+        {"$dms$", "-110.5", "fail : value out of range"},
+        {"$ams$", "-90.5", "fail : value out of range"},
+        {"$ddms$", "359.5", "359" + deg + "30:00"},
+        {"$ddms$", "360", "fail : value out of range"},
+        {"$ddmt$", "-1", "fail : value out of range"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("template " + c.pattern + " value " + c.input);

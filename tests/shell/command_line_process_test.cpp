@@ -7,6 +7,7 @@
 
 #include "orb_build_info.h"
 #include "shell/command_line.h"
+#include "tests/fixtures/local_ports.h"
 #include "tests/fixtures/server_process.h"
 #include "tests/fixtures/temp_dir.h"
 
@@ -67,6 +68,41 @@ TEST(command_line_process, the_lx200_place_is_taken_beside_the_listen_address) {
     ASSERT_TRUE(server.wait_for("Server running")) << server.output();
     server.signal(SIGTERM);
     EXPECT_EQ(server.wait_exit(), 0);
+}
+
+// A place given on the command line that cannot be had ends the start with
+// status 1 and the reason, so that a service manager sees the failure
+// rather than a server that looks healthy and serves nothing.
+TEST(command_line_process, a_listen_place_that_cannot_be_bound_exits_1_with_the_reason) {
+    const mute_listener taken;
+    const std::string place = "127.0.0.1:" + std::to_string(taken.port());
+    const std::string why =
+        ": Could not bind socket to 127.0.0.1 on port " + std::to_string(taken.port()) + " : Address already in use";
+    struct refusal {
+        std::vector<std::string> options;
+        std::string line;
+    };
+    const refusal cases[] = {
+        {{"--listen", place}, "orb_server: --listen " + place + why},
+        {{"--listen", "127.0.0.1:0", "--lx200", place}, "orb_server: --lx200 " + place + why},
+    };
+    for (const refusal& c : cases) {
+        SCOPED_TRACE(c.line);
+        temp_dir dir;
+        std::vector<std::string> arguments = {"--headless", "--dir", dir.path()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        server_process server(ORB_SERVER_PATH, arguments);
+        EXPECT_EQ(server.wait_exit(), 1);
+        server.take_what_is_there();
+        EXPECT_NE(server.output().find(c.line + "\n"), std::string::npos) << server.output();
+    }
+
+    // With the network off the LX200 place waits for it: nothing to fail yet.
+    temp_dir dir;
+    server_process waiting(ORB_SERVER_PATH, {"--headless", "--dir", dir.path(), "--lx200", place});
+    ASSERT_TRUE(waiting.wait_for("running headless"));
+    waiting.signal(SIGTERM);
+    EXPECT_EQ(waiting.wait_exit(), 0);
 }
 
 } // namespace

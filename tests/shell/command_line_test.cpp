@@ -11,14 +11,19 @@ namespace {
 
 using action = command_line::action;
 
-TEST(command_line, no_options_run_with_windows_in_the_executables_folder_and_the_network_off) {
+TEST(command_line, no_options_run_with_windows_in_the_default_folder_and_the_network_off) {
     temp_dir exe;
     const command_line line = parse_command_line({}, exe.path());
     ASSERT_EQ(line.what, action::run);
     EXPECT_FALSE(line.options.headless);
+    EXPECT_FALSE(line.options.list_ports);
     EXPECT_EQ(line.options.program_dir, exe.path());
+    EXPECT_FALSE(line.options.dir_given);
     EXPECT_FALSE(line.options.listen);
     EXPECT_FALSE(line.options.lx200);
+    // An installed program's folder is made when it starts, not checked here.
+    EXPECT_EQ(parse_command_line({"--list-ports"}, "/nowhere/orb-server/").options.program_dir, "/nowhere/orb-server/");
+    EXPECT_TRUE(parse_command_line({"--list-ports"}, exe.path()).options.list_ports);
 }
 
 TEST(command_line, every_option_with_its_value_apart_or_after_an_equals_sign) {
@@ -33,6 +38,7 @@ TEST(command_line, every_option_with_its_value_apart_or_after_an_equals_sign) {
         ASSERT_EQ(line.what, action::run) << line.error;
         EXPECT_TRUE(line.options.headless);
         EXPECT_EQ(line.options.program_dir, dir.path());
+        EXPECT_TRUE(line.options.dir_given);
         ASSERT_TRUE(line.options.listen);
         EXPECT_EQ(line.options.listen->address, "0.0.0.0");
         EXPECT_EQ(line.options.listen->port, 8383);
@@ -94,8 +100,8 @@ TEST(command_line, a_bad_option_or_value_is_refused_with_one_line_saying_what) {
 
 TEST(command_line, the_usage_has_one_line_per_option_and_names_the_serial_devices_section) {
     const std::string usage = usage_text();
-    for (const char* option : {"--headless", "--dir DIR", "--listen ADDR:PORT", "--lx200 ADDR:PORT", "--help",
-                               "--version"})
+    for (const char* option : {"--headless", "--dir DIR", "--listen ADDR:PORT", "--lx200 ADDR:PORT", "--list-ports",
+                               "--help", "--version"})
         EXPECT_NE(usage.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     EXPECT_NE(usage.find("\"serial_devices\""), std::string::npos);
     EXPECT_TRUE(version_text().starts_with("orb_server "));

@@ -52,7 +52,7 @@ TEST_F(program_test, a_fresh_start_shows_the_default_pages_and_saves_every_secti
     EXPECT_EQ(pages[1]->caption(), "Control");
     EXPECT_EQ(pages[2]->caption(), "Objects");
     EXPECT_EQ(main().current_page, pages[0]);
-    EXPECT_EQ(main().client_width(), 285);
+    EXPECT_EQ(main().client_width(), 5 * 57 + Tscope::page_frame_width);
     EXPECT_EQ(main().client_height(), 53);
     EXPECT_EQ(visible_windows(), std::vector<std::string>{"ORB Server"});
     EXPECT_EQ(program->kit().forms().size(), 15u);
@@ -157,7 +157,7 @@ TEST_F(program_test, stored_pages_and_buttons_come_back_as_saved) {
     EXPECT_FALSE(first[0]->stuck); // hidden wins over stuck
     EXPECT_FALSE(first[0]->font().bold);
     EXPECT_TRUE(first[1]->stuck);
-    EXPECT_EQ(main().client_width(), 2 * 57);
+    EXPECT_EQ(main().client_width(), 2 * 57 + Tscope::page_frame_width);
     EXPECT_TRUE(program->focus->visible()); // one panel, two buttons, each its own state
 
     ASSERT_TRUE(program->request_close());
