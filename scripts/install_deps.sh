@@ -65,9 +65,10 @@ install_missing
 
 # playwright-core for the page's browser tests, exactly as locked, when
 # tests/node_modules is missing or older than the lock.
-tests_dir="$(dirname "$0")/../tests"
 for need in "$@"; do
-  if [ "$need" = test ] && ! [ "$tests_dir/node_modules/.package-lock.json" -nt "$tests_dir/package-lock.json" ]; then
+  [ "$need" = test ] || continue
+  tests_dir="$(dirname "$0")/../tests"
+  if ! [ "$tests_dir/node_modules/.package-lock.json" -nt "$tests_dir/package-lock.json" ]; then
     echo "Installing the browser tests' npm packages (npm ci in tests/)"
     (cd "$tests_dir" && npm ci --no-audit --no-fund --loglevel=error)
   fi

@@ -37,7 +37,11 @@ async function until(what, check, within_ms = 20000) {
   }
 }
 
-const shown = (page) => page.getByRole("status", { name: "RA", exact: true }).filter({ hasText: "h" }).waitFor();
+// The page up: the position shown and the pad on.
+async function shown(page) {
+  await page.getByRole("status", { name: "RA", exact: true }).filter({ hasText: "h" }).waitFor();
+  await until("the pad", () => page.getByRole("button", { name: "North" }).isEnabled());
+}
 
 test("the page loads clean, names its controls, and wears red on black after dark", async () => {
   const page = await phone.open(server.url, { at: london_night });
@@ -124,7 +128,6 @@ test("a typed target goes out as hours and degrees; a mistyped one never leaves 
 test("a lost server shows plainly and turns the pad off", async () => {
   const page = await phone.open(server.url);
   await shown(page);
-  assert.equal(await page.getByRole("button", { name: "North" }).isEnabled(), true);
   await server.close();
   await page.getByRole("alert").filter({ hasText: "No connection to the server" }).waitFor();
   for (const name of ["North", "South", "East", "West", "Goto"]) {
