@@ -19,6 +19,7 @@ export class call_error extends Error {
 export class lost_connection extends Error {}
 
 // Error numbers the page acts on.
+export const not_implemented = 0x400;
 export const not_connected = 0x407;
 
 async function call(method, path, parameters = {}, { keepalive = false } = {}) {

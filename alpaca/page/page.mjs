@@ -2,7 +2,9 @@
 // sync, STOP, tracking, focus and the status log, all through the server's
 // Alpaca API as any Alpaca client would use it.
 
-import { telescope, focuser, server_status, in_order, call_error, lost_connection, not_connected } from "./alpaca.mjs";
+import {
+  telescope, focuser, server_status, in_order, call_error, lost_connection, not_connected, not_implemented,
+} from "./alpaca.mjs";
 import { parse_hours, parse_degrees, format_hours, format_degrees } from "./coordinates.mjs";
 import { hold_button, release_all } from "./hold.mjs";
 import { start_theme, set_site } from "./theme.mjs";
@@ -64,7 +66,7 @@ function show_link() {
 
 function connection_lost() {
   server_reached = false;
-  show_problem("No connection to the server: the controls are off until it answers again.");
+  show_poll_problem("No connection to the server: the controls are off until it answers again.");
   show_link();
 }
 
@@ -83,22 +85,43 @@ function show_position(state) {
   $("alt").textContent = alt === undefined ? "–" : format_degrees(alt);
   $("az").textContent = az === undefined ? "–" : format_degrees(az, false);
   $("slewing").hidden = state_value(state, "Slewing") !== true;
-  $("guiding").hidden = state_value(state, "IsPulseGuiding") !== true;
+}
+
+// Whether the mount is guiding: from the device state when it says, else
+// from ispulseguiding, unless that is not implemented.
+let ask_pulse_guiding = true;
+async function read_guiding(state) {
+  let guiding = state_value(state, "IsPulseGuiding");
+  if (guiding === undefined && ask_pulse_guiding) {
+    guiding = await telescope.get("ispulseguiding").catch((failure) => {
+      if (failure instanceof call_error && failure.number === not_implemented) ask_pulse_guiding = false;
+      else throw failure;
+    });
+  }
+  $("guiding").hidden = guiding !== true;
+}
+
+// A problem the position poll showed, cleared by its next success.
+let poll_problem = "";
+function show_poll_problem(text) {
+  if (text === "" && $("problem").textContent !== poll_problem) return;
+  poll_problem = text;
+  show_problem(text);
 }
 
 async function read_once() {
   try {
     const state = await telescope.get("devicestate");
-    if (!server_reached) show_problem("");
     server_reached = true;
     link_open = true;
     show_position(state);
+    await read_guiding(state);
+    show_poll_problem("");
   } catch (failure) {
     if (failure instanceof lost_connection) return connection_lost();
-    if (!server_reached) show_problem("");
     server_reached = true;
     link_open = !(failure instanceof call_error && failure.number === not_connected);
-    if (link_open) show_problem("Position: " + reason_of(failure));
+    show_poll_problem(link_open ? "Position: " + reason_of(failure) : "");
   }
   if (link_open && axis_rates === null) {
     await read_setup().catch((failure) => report("The pad's rates", failure));
