@@ -7,7 +7,7 @@ import { mkdirSync } from "node:fs";
 import path from "node:path";
 
 import { start_page_server } from "./page_server.mjs";
-import { open_phone, touch_down, night_colour_faults } from "./phone.mjs";
+import { open_phone, touch_down, night_colour_faults, small_targets } from "./phone.mjs";
 
 const output = process.env.ORB_TEST_OUTPUT ?? path.resolve("page_test_output");
 mkdirSync(output, { recursive: true });
@@ -57,6 +57,7 @@ test("the page loads clean, names its controls, and wears red on black after dar
     assert.equal(await page.getByRole("status", { name, exact: true }).count(), 1, name);
   }
 
+  assert.deepEqual(await small_targets(page), []);
   assert.deepEqual(await night_colour_faults(page), []);
   await page.screenshot({ path: path.join(output, "page-night.png"), fullPage: true });
 

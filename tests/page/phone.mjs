@@ -80,3 +80,15 @@ export function night_colour_faults(page) {
     return faults;
   });
 }
+
+// Every control smaller than a fingertip (48 × 48 CSS pixels), as
+// "element: width × height".
+export function small_targets(page) {
+  return page.evaluate(() =>
+    [...document.querySelectorAll("button, input:not([type=radio]), select, .choice label")]
+      .filter((element) => element.getClientRects().length > 0)
+      .map((element) => [element, element.getBoundingClientRect()])
+      .filter(([, box]) => box.width < 48 || box.height < 48)
+      .map(([element, box]) => `${element.tagName.toLowerCase()} ${element.textContent.trim()}: ${box.width} × ${box.height}`),
+  );
+}
