@@ -20,7 +20,7 @@ TEST(PageFiles, AreTheSourceFilesByteForByte) {
     ASSERT_FALSE(page_files().empty());
     std::set<std::string_view> etags;
     for (const page_file& file : page_files()) {
-        EXPECT_EQ(file.body, read_source(file.name)) << file.name;
+        EXPECT_TRUE(file.body == read_source(file.name)) << file.name << " differs from its source: rebuild";
         EXPECT_TRUE(file.etag.starts_with('"') && file.etag.ends_with('"') && file.etag.size() == 34) << file.etag;
         etags.insert(file.etag);
     }
