@@ -158,6 +158,18 @@ void command_processor::add_reply_value(const std::string& name, const std::stri
 
 void command_processor::set_reply_values() { reply_text = "ok=(" + reply_values_ + ")"; }
 
+bool command_processor::coordinate_is_number(const std::string& word, const char* name, const std::string& value) {
+    double number = 0;
+    if (parse_general_number(value, number)) return true;
+    // Shown whatever the logging switch says, since the client only sees
+    // "fail"; a control character (a lone LF) would forge a line of its own.
+    std::string shown = value;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    log_.update_status_log(word + " : " + name + " is not a number : " + shown, true);
+    return false;
+}
+
 bool command_processor::connected() const {
     if (!settings_.scope_enabled) return true;
     return scope_.connected();
@@ -237,7 +249,8 @@ void command_processor::connected_command(const std::string& word) {
 void command_processor::align(const std::string& word) {
     update_status_log_header(word);
     std::string ra, dec;
-    if (find_argument("ra", ra) && find_argument("dec", dec)) {
+    if (find_argument("ra", ra) && find_argument("dec", dec) && coordinate_is_number(word, "ra", ra) &&
+        coordinate_is_number(word, "dec", dec)) {
         const std::string operation = "align(ra=" + ra + ",dec=" + dec + ")";
         update_status_log_check(operation);
         scope_op(operation);
@@ -328,9 +341,11 @@ void command_processor::goto_command(const std::string& word) {
     update_status_log_header(word);
     std::string first, second, operation;
     if (find_argument("ra", first) && find_argument("dec", second)) {
-        operation = "goto_ra_dec(ra=" + first + ",dec=" + second + ")";
+        if (coordinate_is_number(word, "ra", first) && coordinate_is_number(word, "dec", second))
+            operation = "goto_ra_dec(ra=" + first + ",dec=" + second + ")";
     } else if (find_argument("az", first) && find_argument("alt", second)) {
-        operation = "goto_az_alt(az=" + first + ",alt=" + second + ")";
+        if (coordinate_is_number(word, "az", first) && coordinate_is_number(word, "alt", second))
+            operation = "goto_az_alt(az=" + first + ",alt=" + second + ")";
     }
     if (operation.empty())
         reply_text = "fail";

@@ -131,6 +131,10 @@ private:
     void fall_in(const std::string& word);
     void walk_ring(const std::string& word);
 
+    // True when the coordinate argument `name` reads as a number. Else
+    // the status log names it and the request fails: a typo must not reach
+    // the scope as 0.
+    bool coordinate_is_number(const std::string& word, const char* name, const std::string& value);
     // The position the scope reports now; false (the reply the failure
     // text) when it cannot be read.
     bool read_position(double& ra, double& dec);

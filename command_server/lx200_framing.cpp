@@ -20,15 +20,18 @@ std::vector<std::string> lx200_framer::feed(std::string_view bytes) {
                 frame_.clear();
                 state_ = state::between;
             } else if (frame_.size() == max_frame) {
-                // Too long to be a command: everything up to its "#" goes.
+                // Too long to be a command: it goes, up to its "#" or to
+                // the ":" of the next command, whichever comes first, so a
+                // client that lost a "#" has its next command answered.
                 frame_.clear();
-                state_ = state::dropping;
+                state_ = c == ':' ? state::in_frame : state::dropping;
             } else {
                 frame_ += c;
             }
             break;
         case state::dropping:
             if (c == '#') state_ = state::between;
+            else if (c == ':') state_ = state::in_frame;
             break;
         }
     }

@@ -14,7 +14,8 @@
 
 class lx200_framer {
 public:
-    // The longest command kept; a longer one without "#" is dropped whole.
+    // The longest command kept; a longer one is dropped up to its "#" or
+    // the ":" that begins the next command.
     static constexpr std::size_t max_frame = 64;
     static constexpr char ack = '\x06';
 

@@ -78,14 +78,21 @@ void command_processor::move_distance(const std::string& word) {
     const std::string name = dir;
 
     if (gate_.local_control()) panels_.disable_timer();
+    // A distance that is there but no number fails before the scope is
+    // asked anything; a missing one is refused below as a wrong parameter.
+    std::string text;
+    const bool given = find_argument("distance", text);
+    if (given && !coordinate_is_number(word, "distance", text)) {
+        reply_text = "fail";
+        return;
+    }
     double ra = 0, dec = 0;
     if (!read_position(ra, dec)) {
         update_status_log_check(name + " - failed to read position");
         return;
     }
     double d = 0;
-    std::string text;
-    if (find_argument("distance", text) && !parse_general_number(text, d)) d = 0;
+    if (given) parse_general_number(text, d);
     if (d <= 0) {
         update_status_log_check(name + " - wrong parameter");
         return;

@@ -1,13 +1,17 @@
 #include "settings/settings_file.h"
 
+#include "settings/edit_keeper.h"
+
 #include "text/integer_text.h"
 #include "text/number_text.h"
 #include "text/same_name.h"
 #include "text/trim.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -77,6 +81,17 @@ std::optional<std::size_t> find_key(const std::vector<std::string>& lines, secti
     return std::nullopt;
 }
 
+// The value text of the first matching key in the first matching section,
+// blanks around it removed; nothing when either is missing.
+std::optional<std::string> value_in(const std::vector<std::string>& lines, std::string_view section,
+                                    std::string_view key) {
+    const auto span = find_section(lines, section);
+    if (!span) return std::nullopt;
+    const auto line = find_key(lines, *span, key);
+    if (!line) return std::nullopt;
+    return std::string(parse_line(lines[*line]).value);
+}
+
 bool write_all(int fd, const std::string& data) {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -97,22 +112,35 @@ bool write_protected(const std::string& path) {
     return ::access(path.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0;
 }
 
+// After the rename the new name lives in the folder's own data, which may
+// still be only in memory: a power cut then brings back the old file. A
+// folder that cannot be flushed (some file systems refuse) leaves the file
+// replaced all the same, so that is no failure of the save.
+void sync_folder_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// name + "." + the six letters or digits that mkstemp puts in place of XXXXXX.
+bool is_temporary_of(std::string_view found, std::string_view name) {
+    constexpr std::size_t suffix = 6;
+    if (found.size() != name.size() + 1 + suffix || !found.starts_with(name) || found[name.size()] != '.')
+        return false;
+    return std::all_of(found.end() - suffix, found.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 } // namespace
 
 ini_file::ini_file(std::string path) : path_(std::move(path)), lines_(read_lines(path_)) {}
 
-std::optional<std::string> ini_file::find_value(std::string_view section,
-                                                std::string_view key) const {
-    const auto span = find_section(lines_, section);
-    if (!span) return std::nullopt;
-    const auto line = find_key(lines_, *span, key);
-    if (!line) return std::nullopt;
-    return std::string(parse_line(lines_[*line]).value);
-}
-
 int ini_file::read_integer(std::string_view section, std::string_view key,
                            int default_value) const {
-    const auto text = find_value(section, key);
+    const auto text = value_in(lines_, section, key);
     if (!text) return default_value;
     return ::read_integer(*text, settings_integer).value_or(default_value);
 }
@@ -124,7 +152,7 @@ bool ini_file::read_bool(std::string_view section, std::string_view key,
 
 double ini_file::read_float(std::string_view section, std::string_view key,
                             double default_value) const {
-    const auto text = find_value(section, key);
+    const auto text = value_in(lines_, section, key);
     double value = default_value;
     if (text && parse_general_number(*text, value)) return value;
     return default_value;
@@ -132,7 +160,7 @@ double ini_file::read_float(std::string_view section, std::string_view key,
 
 std::string ini_file::read_string(std::string_view section, std::string_view key,
                                   std::string_view default_value) const {
-    const auto text = find_value(section, key);
+    const auto text = value_in(lines_, section, key);
     std::string value = text ? *text : std::string(default_value);
     if (value.size() > max_string_length) value.resize(max_string_length);
     return value;
@@ -186,6 +214,9 @@ void put_value(std::vector<std::string>& lines, std::string_view section, std::s
 void ini_file::write_value(std::string_view section, std::string_view key,
                            std::string_view value) {
     if (saving_) {
+        if (keeper_ && keeper_->keeps_file_value(section, key, value_in(lines_before_save_, section, key),
+                                                 std::string(value)))
+            return;
         put_value(lines_, section, key, value);
         return;
     }
@@ -195,15 +226,17 @@ void ini_file::write_value(std::string_view section, std::string_view key,
     lines_ = std::move(lines);
 }
 
-void ini_file::begin_save() {
+void ini_file::begin_save(edit_keeper* keeper) {
     if (saving_) return;
     lines_before_save_ = lines_;
     saving_ = true;
+    keeper_ = keeper;
 }
 
 void ini_file::commit() {
     if (!saving_) return;
     saving_ = false;
+    keeper_ = nullptr;
     try {
         save(lines_);
     } catch (const settings_write_error&) {
@@ -229,4 +262,20 @@ void ini_file::save(const std::vector<std::string>& lines) const {
         ::unlink(temporary.c_str());
         throw settings_write_error(path_);
     }
+    sync_folder_of(path_);
+}
+
+std::vector<std::string> remove_stale_temporaries(const std::string& folder, std::string_view name) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> removed;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string found = it->path().filename().string();
+        if (!is_temporary_of(found, name)) continue;
+        // A folder or a link of that name is nobody's temporary file.
+        std::error_code status_error;
+        if (!fs::is_regular_file(it->symlink_status(status_error)) || status_error) continue;
+        if (fs::remove(it->path(), status_error)) removed.push_back(found);
+    }
+    return removed;
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+class edit_keeper;
+
 // Raised by a write that could not be done; its message is
 // "Unable to write to " + the file's path.
 class settings_write_error : public std::runtime_error {
@@ -47,12 +49,14 @@ public:
     // A save sequence: from begin_save() on, writes change only the lines
     // held here, which reads see at once, and commit() replaces the file
     // with all of them in one go. A sequence that is never committed (its
-    // writer raised part-way, say) leaves the file on disk as it was.
-    void begin_save();
+    // writer raised part-way, say) leaves the file on disk as it was. With
+    // a keeper, each write first asks it whether the file's value stays.
+    void begin_save(edit_keeper* keeper = nullptr);
     // Ends the sequence: one temporary file beside the file, one flush, one
-    // rename. When that fails it raises settings_write_error, the file is as
-    // it was before the sequence and so is this object. Without an open
-    // sequence it does nothing.
+    // rename, one flush of the folder (so that the new file, not the old
+    // one or none, is there after a power cut). When that fails it raises
+    // settings_write_error, the file is as it was before the sequence and
+    // so is this object. Without an open sequence it does nothing.
     void commit();
     bool saving() const { return saving_; }
 
@@ -61,7 +65,6 @@ public:
 private:
     // The value text of the first matching key in the first matching
     // section, blanks around it removed; nothing when either is missing.
-    std::optional<std::string> find_value(std::string_view section, std::string_view key) const;
     void write_value(std::string_view section, std::string_view key, std::string_view value);
     void save(const std::vector<std::string>& lines) const;
 
@@ -69,4 +72,11 @@ private:
     std::vector<std::string> lines_; // the file's lines as read or written, without "\n"
     bool saving_ = false;
     std::vector<std::string> lines_before_save_; // to go back to when a commit fails
+    edit_keeper* keeper_ = nullptr;
 };
+
+// Removes what saves cut short (the program killed during one) left in
+// `folder` beside the file `name`: regular files named name + "." + six
+// letters or digits, as a save names its temporary file. Answers the names
+// of those removed.
+std::vector<std::string> remove_stale_temporaries(const std::string& folder, std::string_view name);

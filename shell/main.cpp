@@ -1,12 +1,14 @@
 // orb_server: the telescope server's entry point. Reads the command line,
 // builds the program, runs its event loop (on this thread headless, beside
 // the desktop's windows otherwise, which the view module loaded only then
-// shows), and turns SIGINT and SIGTERM into the main window's close request.
+// shows), and turns SIGINT, SIGTERM and SIGHUP into the main window's close
+// request.
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <fcntl.h>
 #include <pthread.h>
@@ -37,12 +39,16 @@ std::string executable_dir() {
 }
 
 // Waits for signals on a thread of its own, so that the model thread sees
-// them as ordinary tasks. A first SIGINT or SIGTERM asks the main window to
-// close; when that close was abandoned because the settings could not be
-// saved, the next one ends the program without saving. SIGUSR1 ends the wait.
+// them as ordinary tasks. A first SIGINT, SIGTERM or SIGHUP (the terminal of
+// a server in the foreground closed) asks the main window to close. When
+// that close was abandoned because the settings could not be saved, on the
+// desktop the next signal ends the program without saving; headless, where
+// nobody is there to answer, the program ends at once with status 1, so
+// that a service manager reports the failure. SIGUSR1 ends the wait.
 class signal_watch {
 public:
-    explicit signal_watch(orb_program& program) : program_(program) {
+    signal_watch(orb_program& program, bool headless, std::function<void(const std::string&)> say)
+        : program_(program), headless_(headless), say_(std::move(say)) {
         thread_ = std::thread([this] { watch(); });
     }
     ~signal_watch() {
@@ -55,9 +61,13 @@ public:
         sigemptyset(&set);
         sigaddset(&set, SIGINT);
         sigaddset(&set, SIGTERM);
+        sigaddset(&set, SIGHUP);
         sigaddset(&set, SIGUSR1);
         return set;
     }
+
+    // 1 when the program ended without the save it was asked for.
+    int exit_status() const { return exit_status_; }
 
 private:
     void watch() {
@@ -68,13 +78,25 @@ private:
             if (close_failed_) {
                 program_.kit().loop().post([this] { program_.close_without_saving(); });
             } else {
-                program_.kit().loop().post([this] { close_failed_ = !program_.request_close(); });
+                program_.kit().loop().post([this] {
+                    if (program_.request_close()) return;
+                    if (!headless_) {
+                        close_failed_ = true;
+                        return;
+                    }
+                    say_("orb_server: the settings could not be saved; ending without saving");
+                    exit_status_ = 1;
+                    program_.close_without_saving();
+                });
             }
         }
     }
 
     orb_program& program_;
+    const bool headless_;
+    const std::function<void(const std::string&)> say_;
     std::atomic<bool> close_failed_{false};
+    std::atomic<int> exit_status_{0};
     std::thread thread_;
 };
 
@@ -150,7 +172,7 @@ int main(int argc, char** argv) {
         say("orb_server: running on the desktop in " + parsed.program_dir);
     }
 
-    signal_watch watch(program);
+    signal_watch watch(program, parsed.headless, say);
     program.start();
     // The LX200 place first: it is served as soon as the network is on.
     if (parsed.lx200) program.core->serve_lx200_on(parsed.lx200->address, parsed.lx200->port);
@@ -164,5 +186,5 @@ int main(int argc, char** argv) {
     if (parsed.headless) program.kit().loop().run();
     else view.run(&program.kit(), argc, argv);
     say("orb_server: closed");
-    return 0;
+    return watch.exit_status();
 }

@@ -14,6 +14,7 @@
 #include "forms/popup_menu.h"
 #include "shell/orb_server_button.h"
 #include "panel_base/panel_window.h"
+#include "settings/edit_keeper.h"
 
 class Tscope : public forms::form, public panel_host {
 public:
@@ -38,8 +39,14 @@ public:
     void load_settings();
     // Writes every window's settings into server.ini, replacing the file
     // once; raises settings_write_error when it cannot, and the file is
-    // then as it was.
+    // then as it was. A key the program has not changed since
+    // remember_start() keeps what the file holds when a user edited it
+    // meanwhile (edits tells which).
     void save_settings();
+    // Notes what the program would save now, and what server.ini holds:
+    // run once every window has loaded its settings.
+    void remember_start();
+    edit_keeper edits;
     void FormShow();
     void check_activate();
     void page_change() { change_page(); }
@@ -64,6 +71,8 @@ private:
     forms::tab_sheet& add_page(const std::string& caption);
     void add_button(int module, const std::string& caption, bool hidden, bool stuck);
     window_size outer_size() const { return {width(), height()}; }
+    // Every key of every window, in the save order.
+    void write_settings(ini_file& file);
 
     std::string program_dir_;
     std::array<panel_window*, module_count + 1> panels_{};

@@ -14,6 +14,8 @@ orb_program::orb_program(const program_clock& clock, std::string program_dir)
         if (source != error_source::request) kit_.show_message(what);
         else if (core) core->logger.update_status_log("request failed : " + what, true);
     });
+    // Saves cut short by a kill leave their temporary files behind.
+    const std::vector<std::string> stale = remove_stale_temporaries(program_dir_, "server.ini");
     scope_object = std::make_unique<tscope_object>();
     main_window = std::make_unique<Tscope>(kit_, program_dir_);
     config = std::make_unique<Tscope_config>(kit_, *main_window, *scope_object);
@@ -65,6 +67,11 @@ orb_program::orb_program(const program_clock& clock, std::string program_dir)
         comms->link.serial_devices.save(file);
         core->save(file);
     };
+    // Every window has read server.ini: what the program would save now is
+    // what it has not changed, and what the file holds what nobody edited.
+    main.remember_start();
+    for (const std::string& name : stale)
+        core->logger.update_status_log("Removed " + name + ", left by a save that was cut short", true);
     main.on_close_query = [this](bool& can_close) { can_close = kill(); };
     main.on_close = [this] {
         ended_ = true;
@@ -100,9 +107,29 @@ bool orb_program::kill() {
         kit_.show_message(error.what());
         return false;
     }
+    report_kept_edits();
     stop_links();
     release();
     return true;
+}
+
+// Once, at the save: the edits of server.ini made while the program ran
+// that it kept, and those it wrote over with values it had changed too.
+void orb_program::report_kept_edits() {
+    const auto list = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+        return text;
+    };
+    const edit_keeper& edits = main_window->edits;
+    if (!edits.kept().empty())
+        core->logger.update_status_log("server.ini: kept as edited while the program ran: " + list(edits.kept()),
+                                       true);
+    if (!edits.written_over().empty())
+        core->logger.update_status_log(
+            "server.ini: edited while the program ran, but the program changed them too and saved its own: " +
+                list(edits.written_over()),
+            true);
 }
 
 // The front ends stop before the link closes, so that no request is under

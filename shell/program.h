@@ -84,6 +84,7 @@ public:
 private:
     // The main window's close query.
     bool kill();
+    void report_kept_edits();
     void stop_links();
     void release();
 

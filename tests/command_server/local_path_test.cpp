@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/command_server/processor_fixture.h"
+#include "text/trim.h"
 
 namespace {
 
@@ -50,6 +51,34 @@ TEST_F(local_path, each_command_runs_its_operation_with_the_arguments_as_written
         EXPECT_EQ(request(r.line), r.reply) << r.line;
         EXPECT_EQ(operations, r.operations) << r.line;
     }
+}
+
+// A typo in a coordinate would reach the scope as 0 (a goto to RA 0
+// answered "ok"): the request fails, nothing is sent, and the status log
+// names the argument even with message logging off.
+TEST_F(local_path, a_coordinate_that_is_not_a_number_fails_and_reaches_nothing) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"goto(ra=12:30:00#:Q#,dec=10)", "goto : ra is not a number : 12:30:00#:Q#"},
+        {"goto(ra=12.5,dec=ten)", "goto : dec is not a number : ten"},
+        {"goto(ra=,dec=10)", "goto : ra is not a number : "},
+        {"goto(az=1e999,alt=20)", "goto : az is not a number : 1e999"},
+        {"goto(az=10,alt=nan)", "goto : alt is not a number : nan"},
+        {"align(ra=1,dec=2x)", "align : dec is not a number : 2x"},
+        {"align(ra=1\n12:00:00 forged,dec=2)", "align : ra is not a number : 1?12:00:00 forged"},
+        {"move_up(distance=abc)", "move_up : distance is not a number : abc"},
+    };
+    for (const auto& [line, says] : rows) {
+        SCOPED_TRACE(line);
+        operations.clear();
+        shown.clear();
+        EXPECT_EQ(request(line), "fail");
+        EXPECT_TRUE(operations.empty());
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(trim(shown[0]), trim(says));
+    }
+    // Blanks around a number are no typo; the text goes on as written.
+    EXPECT_EQ(request("goto(ra= 12.5 ,dec=+42.1)"), "ok");
+    EXPECT_EQ(operations, std::vector<std::string>{"goto_ra_dec(ra= 12.5 ,dec=+42.1)"});
 }
 
 TEST_F(local_path, play_under_local_control_is_refused_and_says_so_whatever_the_logging) {

@@ -22,7 +22,27 @@ TEST(lx200_framing, commands_are_cut_at_hash_whatever_the_packets) {
     // A frame of 64 bytes is taken; a longer one goes up to its "#".
     EXPECT_EQ(framer.feed(":" + std::string(64, 'a') + "#"), std::vector<std::string>{std::string(64, 'a')});
     EXPECT_TRUE(framer.feed(":" + std::string(65, 'a')).empty());
-    EXPECT_EQ(framer.feed("aaa:GR#:GD#"), std::vector<std::string>{"GD"});
+    EXPECT_EQ(framer.feed("aaa#:GR#"), std::vector<std::string>{"GR"});
+}
+
+// A frame that lost its "#" must not swallow the command after it: the
+// framer starts again at the next ":", wherever the over-long frame ended.
+TEST(lx200_framing, an_over_long_frame_resynchronises_at_the_next_colon) {
+    const std::string long_frame = ":" + std::string(70, 'x');
+    for (const std::string& bytes : {long_frame + ":GR#", ":" + std::string(64, 'x') + ":GR#",
+                                     long_frame + "\x06yy:GR#:GD#"}) {
+        lx200_framer framer;
+        SCOPED_TRACE(bytes);
+        const std::vector<std::string> commands = framer.feed(bytes);
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands.back(), bytes.ends_with(":GD#") ? "GD" : "GR");
+        EXPECT_EQ(commands.front(), "GR");
+    }
+    lx200_framer framer; // one byte at a time, as a slow link brings them
+    std::vector<std::string> commands;
+    for (const char c : long_frame + ":GR#")
+        for (std::string& command : framer.feed(std::string_view(&c, 1))) commands.push_back(command);
+    EXPECT_EQ(commands, std::vector<std::string>{"GR"});
 }
 
 struct lx200_protocol_test : processor_fixture {

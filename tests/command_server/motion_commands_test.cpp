@@ -114,7 +114,7 @@ TEST_F(motion, distance_moves_follow_the_labels_wrap_and_clamp) {
 
 TEST_F(motion, a_distance_that_is_not_positive_moves_nothing_and_says_so) {
     logger.message_logging = true;
-    for (const char* command : {"move_left(distance=0)", "move_left(distance=abc)", "move_left", "move_left(distance=-2)"}) {
+    for (const char* command : {"move_left(distance=0)", "move_left", "move_left(distance=-2)"}) {
         SCOPED_TRACE(command);
         at(3, 4);
         shown.clear();

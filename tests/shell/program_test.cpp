@@ -2,6 +2,7 @@
 // server.ini, the pages of panel buttons, and the close that saves.
 #include "shell/program.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -259,6 +260,79 @@ TEST_F(program_test, a_settings_file_full_of_junk_starts_usable_windows_and_save
     EXPECT_EQ(saved.read_integer("main", "screen_width", 0), 1920);
     EXPECT_EQ(saved.read_integer("info", "monitor", -1), 0);
     EXPECT_EQ(saved.read_integer("info", "screen_width", 0), 1920);
+}
+
+// A user edits server.ini while the program runs (then restarts the
+// service): the save keeps each edit of a key the program did not change,
+// writes what the program changed, and where both changed the program's
+// value wins. The status log says so once for each kind.
+TEST_F(program_test, edits_made_to_the_settings_file_while_running_survive_the_save) {
+    start();
+    ASSERT_TRUE(program->request_close()); // a whole file, as a first run leaves it
+    start();
+    std::vector<std::string> log;
+    program->core->logger.add_display([&log](const std::string& line) { log.push_back(line); });
+
+    program->observer->latitude = 40;  // changed by the program, not in the file
+    program->observer->longitude = 10; // changed by both
+    std::string text = dir.read("server.ini");
+    const auto edit = [&text](const std::string& from, const std::string& to) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    edit("timeout=100\n", "timeout=2500\n");
+    edit("COM1=/dev/ttyS0\n", "COM1=/dev/serial/by-id/usb-FTDI-port0\n");
+    edit("[lx200]\nenabled=0\n", "[lx200]\nenabled=1\n");
+    edit("longitude=4\n", "longitude=20\n");
+    edit("scope_type=1\n", ""); // a key gone from the file is written again
+    dir.write("server.ini", text);
+    ASSERT_TRUE(program->request_close());
+
+    struct saved_key {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const saved_key rows[] = {
+        {"comms", "timeout", "2500"},                                     // edited, not changed
+        {"serial_devices", "COM1", "/dev/serial/by-id/usb-FTDI-port0"}, // edited, not changed
+        {"lx200", "enabled", "1"},                                        // edited, not changed
+        {"observer", "latitude", "40"},                                   // changed, not edited
+        {"observer", "longitude", "10"},                                  // both: the program's
+        {"config", "scope_type", "1"},                                    // missing: written
+        {"comms", "interval", "10"},                                      // neither
+    };
+    const ini_file saved(dir.file("server.ini"));
+    for (const saved_key& row : rows)
+        EXPECT_EQ(saved.read_string(row.section, row.key, "missing"), row.value) << row.section << " " << row.key;
+    EXPECT_EQ(sections().size(), 20u);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "server.ini: kept as edited while the program ran: [comms] timeout, "
+                       "[serial_devices] COM1, [lx200] enabled",
+                       "server.ini: edited while the program ran, but the program changed them too and "
+                       "saved its own: [observer] longitude"}));
+}
+
+// A save killed half-way leaves its temporary file beside server.ini; the
+// next start removes such files, and only those.
+TEST_F(program_test, temporary_files_of_saves_cut_short_are_removed_at_start) {
+    dir.write("server.ini.a1B2c3", std::string(100000, 'x'));
+    dir.write("server.ini.Zz9Yy8", "[main]\n");
+    const std::vector<std::string> kept = {"server.ini.abc", "server.ini.a1B2c3d", "server.ini.a-b_c.",
+                                           "lx200.ini.a1B2c3", "xserver.ini.a1B2c3", "notes.txt"};
+    for (const std::string& name : kept) dir.write(name, "mine");
+    std::filesystem::create_directory(dir.file("server.ini.folder"));
+    std::filesystem::create_symlink(dir.file("notes.txt"), dir.file("server.ini.link00"));
+    start();
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {"server.ini.folder", "server.ini.link00"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.names(), expected);
+    const std::vector<std::string>& log = program->network->status_log.lines();
+    for (const char* name : {"server.ini.a1B2c3", "server.ini.Zz9Yy8"})
+        EXPECT_NE(std::find(log.begin(), log.end(), std::string("Removed ") + name + ", left by a save that was cut short"),
+                  log.end()) << name;
 }
 
 } // namespace

@@ -4,12 +4,15 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "settings/settings_file.h"
+#include "tests/fixtures/file_size_limit.h"
 #include "tests/fixtures/fake_lx200.h"
 #include "tests/fixtures/local_ports.h"
 #include "tests/fixtures/tcp_test_client.h"
@@ -35,18 +38,65 @@ TEST(server_process, starts_headless_and_saves_its_settings_on_sigterm) {
     EXPECT_EQ(saved.read_integer("config", "scope_type", 0), 1);
 }
 
-TEST(server_process, a_second_signal_ends_it_when_the_settings_cannot_be_saved) {
+TEST(server_process, sighup_closes_it_as_sigterm_does_with_its_settings_saved) {
     temp_dir dir;
-    dir.write("server.ini", "[config]\nscope_type=2\n");
-    std::filesystem::permissions(dir.file("server.ini"), std::filesystem::perms::owner_read);
     server_process server = headless(dir);
     ASSERT_TRUE(server.wait_for("running headless"));
-    server.signal(SIGINT);
-    ASSERT_TRUE(server.wait_for("Unable to write to " + dir.file("server.ini")));
-    EXPECT_EQ(server.wait_exit(100ms), -1); // still running
-    server.signal(SIGTERM);
+    server.signal(SIGHUP);
     EXPECT_EQ(server.wait_exit(), 0);
-    EXPECT_EQ(dir.read("server.ini"), "[config]\nscope_type=2\n");
+    EXPECT_EQ(ini_file(dir.file("server.ini")).read_string("main", "num_control_panels", ""), "3");
+}
+
+// Headless, nobody can answer a failed save: the stop logs it and ends the
+// program with status 1, so that a service manager reports the failure
+// instead of killing the program after its stop timeout. The old file stays
+// whole and no temporary file is left.
+TEST(server_process, a_save_that_fails_at_a_headless_stop_logs_it_and_exits_1) {
+    struct way_to_fail {
+        const char* what;
+        std::function<void(const temp_dir&)> arrange;
+        std::size_t disk_limit = 0;
+    };
+    const std::string old_content = "[config]\nscope_type=2\n";
+    std::vector<way_to_fail> ways = {
+        {"a write-protected file", [](const temp_dir& dir) {
+             std::filesystem::permissions(dir.file("server.ini"), std::filesystem::perms::owner_read);
+         }},
+        {"a folder named server.ini", [](const temp_dir& dir) {
+             std::filesystem::remove(dir.file("server.ini"));
+             std::filesystem::create_directory(dir.file("server.ini"));
+         }},
+        {"a full disk", [](const temp_dir&) {}, 64},
+    };
+    if (::geteuid() != 0) // root writes into a read-only folder all the same
+        ways.push_back({"a read-only folder", [](const temp_dir& dir) {
+                            std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
+                                                                         std::filesystem::perms::owner_exec);
+                        }});
+    for (const way_to_fail& way : ways) {
+        SCOPED_TRACE(way.what);
+        temp_dir dir;
+        dir.write("server.ini", old_content);
+        way.arrange(dir);
+        std::optional<server_process> server;
+        {
+            std::optional<file_size_limit> disk_full;
+            if (way.disk_limit) disk_full.emplace(way.disk_limit);
+            // The limit goes with the program.
+            server.emplace(ORB_SERVER_PATH, std::vector<std::string>{"--headless", "--dir", dir.path()});
+        }
+        ASSERT_TRUE(server->wait_for("running headless"));
+        server->signal(SIGTERM);
+        EXPECT_TRUE(server->wait_for("ending without saving", 5s));
+        EXPECT_EQ(server->wait_exit(), 1);
+        EXPECT_NE(server->output().find("Unable to write to " + dir.file("server.ini")), std::string::npos)
+            << server->output();
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+        if (std::filesystem::is_regular_file(dir.file("server.ini"))) {
+            EXPECT_EQ(dir.read("server.ini"), old_content);
+        }
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"server.ini"});
+    }
 }
 
 // A box at the mount never shows a window: its server loads no Qt library.
