@@ -24,7 +24,8 @@ public:
     // What start_servers() reads.
     virtual tcp_server_settings& server_settings() = 0;
     // Starts our server on every address of the settings, and the LX200
-    // endpoint beside it when it serves; the status log says how it went.
+    // and Stellarium endpoints beside it when they serve; the status log
+    // says how it went.
     virtual void start_servers() = 0;
     virtual void stop_servers() = 0;
     virtual bool server_active() const = 0;

@@ -1,16 +1,24 @@
 // The front ends' owner: remote control switched on and off, our server and
-// the LX200 endpoint started and stopped, and each request line of our
-// protocol handed to the processor.
+// the LX200 and Stellarium endpoints started and stopped, and each request
+// line of our protocol handed to the processor.
 #include "command_server/front_ends.h"
 
 #include "platform/local_time.h"
 
 namespace {
 
-lx200_settings read_lx200_settings(const ini_file& file) {
-    lx200_settings read;
+// An endpoint's keys, read before the endpoint is made.
+template <class keys>
+keys read_keys(const ini_file& file) {
+    keys read;
     read.load(file);
     return read;
+}
+
+// Where an endpoint listens; none while it does not.
+std::optional<int> first_port(const std::vector<int>& ports) {
+    if (ports.empty()) return std::nullopt;
+    return ports.front();
 }
 
 } // namespace
@@ -21,14 +29,16 @@ front_ends::front_ends(event_loop& loop, const ini_file& file, const configurati
       gate(logger),
       scope(teller, loop.clock()),
       processor(settings, teller, logger, panels, gate),
-      lx200(read_lx200_settings(file)),
+      lx200(read_keys<lx200_settings>(file)),
       lx200_answers(scope, gate, panels, lx200),
+      stellarium(read_keys<stellarium_settings>(file)),
       panels_(panels),
       server_(loop, stream_limits{},
               {.request = [this](stream_client, const std::string& line) { return our_request(line); },
                .refused = [this](std::size_t refused) { refuse_client(refused); },
                .notice = [this](const std::string& why) { logger.update_status_log(why, true); }}),
-      lx200_server_(loop, lx200_answers, logger, ports) {
+      lx200_server_(loop, lx200_answers, logger, ports),
+      stellarium_server_(loop, scope, gate, logger, stellarium) {
     // The panels command the scope until the network is switched on.
     gate.end_play();
     gate.set_local_control(true);
@@ -43,11 +53,15 @@ front_ends::front_ends(event_loop& loop, const ini_file& file, const configurati
 front_ends::~front_ends() { close(); }
 
 void front_ends::close() {
+    stellarium_server_.stop();
     lx200_server_.stop();
     server_.stop();
 }
 
-void front_ends::save(ini_file& file) const { lx200.save(file); }
+void front_ends::save(ini_file& file) const {
+    lx200.save(file);
+    stellarium.save(file);
+}
 
 void front_ends::set_remote(bool on) {
     panels_.enable_connect_group(!on);
@@ -73,6 +87,7 @@ void front_ends::start_servers() {
     logger.update_status_log("Server started", true);
     logger.update_status_log(server_.active() ? "Server running" : "Server stopped", true);
     start_lx200();
+    start_stellarium();
 }
 
 void front_ends::server_not_started(const std::string& why) {
@@ -89,7 +104,17 @@ void front_ends::start_lx200() {
         lx200_start_error_ = lx200_server_.start(lx200.address, lx200.port);
 }
 
+void front_ends::start_stellarium() {
+    stellarium_server_.stop();
+    stellarium_start_error_.clear();
+    if (stellarium_option_)
+        stellarium_start_error_ = stellarium_server_.start(stellarium_option_->first, stellarium_option_->second);
+    else if (stellarium.enabled)
+        stellarium_start_error_ = stellarium_server_.start(stellarium.address, stellarium.port);
+}
+
 void front_ends::stop_servers() {
+    stellarium_server_.stop();
     lx200_server_.stop();
     if (!server_.active()) return;
     server_.stop();
@@ -106,11 +131,13 @@ void front_ends::listen_on(const std::string& address, int port) {
 
 void front_ends::serve_lx200_on(const std::string& address, int port) { lx200_option_ = {address, port}; }
 
-std::optional<int> front_ends::lx200_port() const {
-    const std::vector<int> ports = lx200_server_.ports();
-    if (ports.empty()) return std::nullopt;
-    return ports.front();
+void front_ends::serve_stellarium_on(const std::string& address, int port) {
+    stellarium_option_ = {address, port};
 }
+
+std::optional<int> front_ends::lx200_port() const { return first_port(lx200_server_.ports()); }
+
+std::optional<int> front_ends::stellarium_port() const { return first_port(stellarium_server_.ports()); }
 
 void front_ends::refuse_client(std::size_t refused) {
     logger.update_status_log("Client refused : " + std::to_string(server_.limits().max_clients) +

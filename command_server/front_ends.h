@@ -1,9 +1,9 @@
 // The program's front ends and what they share, in one owner made and wired
 // by the program object: the status log, the control gate, the scope state,
 // the command processor (our protocol, and the panels' local command path),
-// our TCP server, and the LX200 endpoint with its settings. The network
-// panel and the start-up options switch them through front_end_switch; no
-// front end lives in a window.
+// our TCP server, and the LX200 and Stellarium endpoints with their
+// settings. The network panel and the start-up options switch them through
+// front_end_switch; no front end lives in a window.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,8 @@
 #include "command_server/scope_state.h"
 #include "command_server/server_panels.h"
 #include "command_server/status_logger.h"
+#include "command_server/stellarium_endpoint.h"
+#include "command_server/stellarium_settings.h"
 #include "command_server/stream_server.h"
 #include "loop/event_loop.h"
 
@@ -41,7 +43,7 @@ public:
     front_ends(const front_ends&) = delete;
     front_ends& operator=(const front_ends&) = delete;
 
-    // Writes the keys of the front ends (the LX200 endpoint's).
+    // Writes the keys of the front ends (the LX200 and Stellarium endpoints').
     void save(ini_file& file) const;
 
     // ---- front_end_switch ----
@@ -60,6 +62,8 @@ public:
     // port while the network is on, whatever the keys say (and without
     // changing them).
     void serve_lx200_on(const std::string& address, int port);
+    // The start-up option --stellarium, the same way for the Stellarium endpoint.
+    void serve_stellarium_on(const std::string& address, int port);
     // Run when the switch changed other than by its panel.
     std::function<void()> shown;
     // At shut-down: every server stopped, without a word in the status log.
@@ -69,10 +73,13 @@ public:
     std::vector<int> server_ports() const { return server_.ports(); }
     // The port the LX200 endpoint listens on; none while it does not.
     std::optional<int> lx200_port() const;
+    // The port the Stellarium endpoint listens on; none while it does not.
+    std::optional<int> stellarium_port() const;
     // Why the last start of each server failed; empty once it listens, and
     // for one that was not started.
     const std::string& server_start_error() const { return server_start_error_; }
     const std::string& lx200_start_error() const { return lx200_start_error_; }
+    const std::string& stellarium_start_error() const { return stellarium_start_error_; }
     // Our protocol: one request line of a client, answered at once.
     stream_answer our_request(const std::string& line);
 
@@ -88,9 +95,12 @@ public:
     // its server, which runs beside ours.
     lx200_settings lx200;
     lx200_protocol lx200_answers;
+    // The Stellarium endpoint's keys (section "stellarium").
+    stellarium_settings stellarium;
 
 private:
     void start_lx200();
+    void start_stellarium();
     void refuse_client(std::size_t refused);
 
     server_panels& panels_;
@@ -98,6 +108,9 @@ private:
     stream_server server_;
     std::optional<std::pair<std::string, int>> lx200_option_;
     lx200_endpoint lx200_server_;
+    std::optional<std::pair<std::string, int>> stellarium_option_;
+    stellarium_endpoint stellarium_server_;
     std::string server_start_error_;
     std::string lx200_start_error_;
+    std::string stellarium_start_error_;
 };

@@ -163,14 +163,7 @@ std::string lx200_protocol::slew(lx200_client& client) {
     const scope_reply reply = scope_.go_to(*scope_.target_ra(), *scope_.target_dec());
     if (reply.ok()) return "0";
     // A scope that refuses says why: "1Object Below Horizon#".
-    const std::string& said = reply.said;
-    if (said.size() > 1 && (said[0] == '1' || said[0] == '2')) {
-        const std::size_t end = said.find('#');
-        return "1" + said.substr(1, end == std::string::npos ? end : end - 1) + "#";
-    }
-    std::string reason = reply.reason();
-    if (reason.empty()) reason = "Slew refused";
-    return "1" + reason + "#";
+    return "1" + reply.slew_refusal() + "#";
 }
 
 std::string lx200_protocol::sync(lx200_client& client) {

@@ -36,6 +36,15 @@ std::string scope_reply::reason() const {
     return result.starts_with(marker) ? result.substr(marker.size()) : std::string();
 }
 
+std::string scope_reply::slew_refusal() const {
+    if (said.size() > 1 && (said[0] == '1' || said[0] == '2')) {
+        const std::size_t end = said.find('#');
+        return said.substr(1, end == std::string::npos ? end : end - 1);
+    }
+    const std::string why = reason();
+    return why.empty() ? "Slew refused" : why;
+}
+
 scope_reply scope_state::run(std::string_view operation) {
     // A pulse under way will be guarded here: no operation may start that
     // could outlast its deadline.

@@ -26,6 +26,10 @@ struct scope_reply {
     bool ok() const { return result.starts_with("ok"); }
     // The reason after "fail : "; empty when the failure gave none.
     std::string reason() const;
+    // Why a goto was refused: what the scope said ("Object Below Horizon"
+    // of "1Object Below Horizon#"), else the operation's reason, else
+    // "Slew refused".
+    std::string slew_refusal() const;
 };
 
 // A position as the scope reported it: ra and dec, or alt and az, in the

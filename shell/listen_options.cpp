@@ -10,6 +10,9 @@ const listen_option options[] = {
     {"--lx200", &server_options::lx200,
      "also serve planetarium programs (LX200, SkySafari's port 4030) while the network is on",
      [](const orb_program& program) { return program.core->lx200_start_error(); }},
+    {"--stellarium", &server_options::stellarium,
+     "also serve Stellarium's own telescope protocol (its port 10001) while the network is on",
+     [](const orb_program& program) { return program.core->stellarium_start_error(); }},
 };
 
 } // namespace

@@ -174,8 +174,9 @@ int main(int argc, char** argv) {
 
     signal_watch watch(program, parsed.headless, say);
     program.start();
-    // The LX200 place first: it is served as soon as the network is on.
+    // The endpoints' places first: they are served as soon as the network is on.
     if (parsed.lx200) program.core->serve_lx200_on(parsed.lx200->address, parsed.lx200->port);
+    if (parsed.stellarium) program.core->serve_stellarium_on(parsed.stellarium->address, parsed.stellarium->port);
     if (parsed.listen) program.core->listen_on(parsed.listen->address, parsed.listen->port);
     // A place asked for on the command line that cannot be had ends the
     // run, so that a service manager sees the failure (and may try again).

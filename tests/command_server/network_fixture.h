@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +20,16 @@
 #include "shell/program.h"
 #include "tests/fixtures/tcp_test_client.h"
 #include "tests/fixtures/temp_dir.h"
+
+// Waits a short, bounded time for a condition that another thread makes true.
+template <class F>
+bool eventually(F&& condition) {
+    for (int i = 0; i < 500; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
 
 struct network_fixture : ::testing::Test {
     steady_clock_source clock;

@@ -23,16 +23,6 @@ int free_port() {
     return port;
 }
 
-// Waits a short, bounded time for a condition that another thread makes true.
-template <class F>
-bool eventually(F&& condition) {
-    for (int i = 0; i < 500; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
-}
-
 struct server_lifecycle : network_fixture {
     void SetUp() override { serve(); }
 

@@ -61,11 +61,13 @@ TEST(command_line_process, a_bad_option_says_what_and_the_usage_on_standard_erro
     EXPECT_EQ(dir.read("server.ini"), "[config]\nscope_type=2\n"); // not touched
 }
 
-TEST(command_line_process, the_lx200_place_is_taken_beside_the_listen_address) {
+TEST(command_line_process, the_endpoints_places_are_taken_beside_the_listen_address) {
     temp_dir dir;
-    server_process server(ORB_SERVER_PATH,
-                          {"--headless", "--dir", dir.path(), "--listen", "127.0.0.1:0", "--lx200", "127.0.0.1:0"});
+    server_process server(ORB_SERVER_PATH, {"--headless", "--dir", dir.path(), "--listen", "127.0.0.1:0", "--lx200",
+                                            "127.0.0.1:0", "--stellarium", "127.0.0.1:0"});
     ASSERT_TRUE(server.wait_for("Server running")) << server.output();
+    EXPECT_TRUE(server.wait_for("LX200 endpoint on 127.0.0.1 port ")) << server.output();
+    EXPECT_TRUE(server.wait_for("Stellarium endpoint on 127.0.0.1 port ")) << server.output();
     server.signal(SIGTERM);
     EXPECT_EQ(server.wait_exit(), 0);
 }
@@ -85,6 +87,7 @@ TEST(command_line_process, a_listen_place_that_cannot_be_bound_exits_1_with_the_
     const refusal cases[] = {
         {{"--listen", place}, "orb_server: --listen " + place + why},
         {{"--listen", "127.0.0.1:0", "--lx200", place}, "orb_server: --lx200 " + place + why},
+        {{"--listen", "127.0.0.1:0", "--stellarium", place}, "orb_server: --stellarium " + place + why},
     };
     for (const refusal& c : cases) {
         SCOPED_TRACE(c.line);
