@@ -32,3 +32,13 @@ public:
     // Says "Server not started : <why>" in the status log (a port that is no number).
     virtual void server_not_started(const std::string& why) = 0;
 };
+
+// A front end of a layer above this one (the Alpaca front end): started
+// beside the LX200 endpoint while the network is on, stopped with it.
+class added_front_end {
+public:
+    virtual ~added_front_end() = default;
+    // Serves where its keys or its start-up option say, if anywhere.
+    virtual void start_serving() = 0;
+    virtual void stop_serving() = 0;
+};

@@ -4,6 +4,7 @@
 #include "command_server/front_ends.h"
 
 #include "platform/local_time.h"
+#include "scope_link/link_ports.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::optional<int> first_port(const std::vector<int>& ports) {
 } // namespace
 
 front_ends::front_ends(event_loop& loop, const ini_file& file, const configuration_settings& settings,
-                       comms_log& log, scope_teller& teller, const link_ports& ports, server_panels& panels)
+                       comms_log& log, scope_teller& teller, link_ports& ports, server_panels& panels)
     : logger(log),
       gate(logger),
       scope(teller, loop.clock()),
@@ -32,10 +33,12 @@ front_ends::front_ends(event_loop& loop, const ini_file& file, const configurati
       lx200(read_keys<lx200_settings>(file)),
       lx200_answers(scope, gate, panels, lx200),
       stellarium(read_keys<stellarium_settings>(file)),
+      loop_(loop),
+      ports_(ports),
       panels_(panels),
       server_(loop, stream_limits{},
               {.request = [this](stream_client, const std::string& line) { return our_request(line); },
-               .refused = [this](std::size_t refused) { refuse_client(refused); },
+               .refused = [this](std::size_t refused) { refuse_clients(refused); },
                .notice = [this](const std::string& why) { logger.update_status_log(why, true); }}),
       lx200_server_(loop, lx200_answers, logger, ports),
       stellarium_server_(loop, scope, gate, logger, stellarium) {
@@ -53,6 +56,7 @@ front_ends::front_ends(event_loop& loop, const ini_file& file, const configurati
 front_ends::~front_ends() { close(); }
 
 void front_ends::close() {
+    for (added_front_end* added : added_) added->stop_serving();
     stellarium_server_.stop();
     lx200_server_.stop();
     server_.stop();
@@ -87,6 +91,7 @@ void front_ends::start_servers() {
     logger.update_status_log("Server started", true);
     logger.update_status_log(server_.active() ? "Server running" : "Server stopped", true);
     start_lx200();
+    for (added_front_end* added : added_) added->start_serving();
     start_stellarium();
 }
 
@@ -114,6 +119,7 @@ void front_ends::start_stellarium() {
 }
 
 void front_ends::stop_servers() {
+    for (added_front_end* added : added_) added->stop_serving();
     stellarium_server_.stop();
     lx200_server_.stop();
     if (!server_.active()) return;
@@ -139,15 +145,18 @@ std::optional<int> front_ends::lx200_port() const { return first_port(lx200_serv
 
 std::optional<int> front_ends::stellarium_port() const { return first_port(stellarium_server_.ports()); }
 
-void front_ends::refuse_client(std::size_t refused) {
-    logger.update_status_log("Client refused : " + std::to_string(server_.limits().max_clients) +
-                                 " clients connected already (" + std::to_string(refused) + " refused so far)",
+// At most one line a second, however many connect (the server counts them).
+void front_ends::refuse_clients(std::size_t refused) {
+    const std::string connected = std::to_string(server_.limits().max_clients) + " clients connected already";
+    logger.update_status_log(refused == 1 ? "Client refused : " + connected
+                                          : "Clients refused : " + std::to_string(refused) + " (" + connected + ")",
                              true);
 }
 
 stream_answer front_ends::our_request(const std::string& line) {
     processor.request_text = line;
     if (processor.request_text.empty()) return {};
+    const queued_request queued(ports_, server_.request_received());
     logger.log_indent = 0;
     // The time stamps cost more than the request itself: made only when shown.
     if (logger.message_logging) logger.update_status_log_check("start remote command : " + local_time_text());

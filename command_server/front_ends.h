@@ -38,7 +38,7 @@ public:
     // Everything given must outlive the front ends; their keys are read
     // from the file (server.ini) before any endpoint is made.
     front_ends(event_loop& loop, const ini_file& file, const configuration_settings& settings, comms_log& log,
-               scope_teller& teller, const link_ports& ports, server_panels& panels);
+               scope_teller& teller, link_ports& ports, server_panels& panels);
     ~front_ends() override;
     front_ends(const front_ends&) = delete;
     front_ends& operator=(const front_ends&) = delete;
@@ -68,6 +68,12 @@ public:
     std::function<void()> shown;
     // At shut-down: every server stopped, without a word in the status log.
     void close();
+
+    // A front end of a layer above (the Alpaca one), started and stopped
+    // with the LX200 endpoint from now on, until it is removed.
+    void add(added_front_end& added) { added_.push_back(&added); }
+    void remove(added_front_end& added) { std::erase(added_, &added); }
+    event_loop& loop() { return loop_; }
 
     // The ports our server listens on, in the order of the addresses.
     std::vector<int> server_ports() const { return server_.ports(); }
@@ -101,8 +107,11 @@ public:
 private:
     void start_lx200();
     void start_stellarium();
-    void refuse_client(std::size_t refused);
+    void refuse_clients(std::size_t refused);
 
+    event_loop& loop_;
+    std::vector<added_front_end*> added_;
+    link_ports& ports_;
     server_panels& panels_;
     tcp_server_settings server_settings_;
     stream_server server_;

@@ -23,7 +23,7 @@ std::string shown(std::string_view text) {
 } // namespace
 
 lx200_endpoint::lx200_endpoint(event_loop& loop, lx200_protocol& protocol, status_logger& log,
-                               const link_ports& ports)
+                               link_ports& ports)
     : protocol_(protocol),
       log_(log),
       ports_(ports),
@@ -31,7 +31,8 @@ lx200_endpoint::lx200_endpoint(event_loop& loop, lx200_protocol& protocol, statu
               {.request = [this](stream_client key, const std::string& command) { return answer(key, command); },
                .refused =
                    [this](std::size_t refused) {
-                       log_.update_status_log("LX200 client refused (" + std::to_string(refused) + " so far)",
+                       log_.update_status_log(refused == 1 ? std::string("LX200 client refused")
+                                                           : "LX200 clients refused : " + std::to_string(refused),
                                               true);
                    },
                .notice = [this](const std::string& why) { log_.update_status_log("LX200 " + why, true); },
@@ -75,6 +76,7 @@ void lx200_endpoint::closed(stream_client key) {
 }
 
 stream_answer lx200_endpoint::answer(stream_client key, const std::string& command) {
+    const queued_request queued(ports_, server_.request_received());
     lx200_client& client = clients_[key];
     const std::optional<std::string> reply = protocol_.answer(command, client);
     ports_.update_status_log("LX200 " + client.name + " : " + shown(command) + " -> " +

@@ -19,7 +19,7 @@ class lx200_endpoint {
 public:
     // Everything given must outlive the endpoint; ports carry the IO switch
     // under which commands and answers are logged.
-    lx200_endpoint(event_loop& loop, lx200_protocol& protocol, status_logger& log, const link_ports& ports);
+    lx200_endpoint(event_loop& loop, lx200_protocol& protocol, status_logger& log, link_ports& ports);
     ~lx200_endpoint();
 
     // Model thread. The reason on failure, when nothing listens.
@@ -35,7 +35,7 @@ private:
 
     lx200_protocol& protocol_;
     status_logger& log_;
-    const link_ports& ports_;
+    link_ports& ports_;
     std::unordered_map<stream_client, lx200_client> clients_;
     std::uint64_t connections_ = 0;
     stream_server server_;

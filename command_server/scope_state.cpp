@@ -112,6 +112,13 @@ scope_reply scope_state::track(tracking_rate rate) {
     return reply;
 }
 
+scope_reply scope_state::focus(int speed, char direction, int milliseconds) {
+    return run("focus(speed=" + std::to_string(speed) + ",dir=" + std::string(1, direction) +
+               ",timeout=" + std::to_string(milliseconds) + ")");
+}
+
+scope_reply scope_state::stop_focus() { return run("stop_focus"); }
+
 scope_reply scope_state::stopped() {
     scope_reply reply = run("stopped");
     if (reply.ok() && !reply.object.moving) slewing_ = false;

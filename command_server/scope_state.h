@@ -73,6 +73,11 @@ public:
     scope_reply stop_moving(sky_direction direction);
     scope_reply set_move_speed(move_speed speed);
     scope_reply track(tracking_rate rate);
+    // Runs the focuser (direction '+' or '-', as the focus operation takes
+    // it) at the speed for the time, which the operation keeps within the
+    // focus panel's limits; the panel's timed stop ends the run.
+    scope_reply focus(int speed, char direction, int milliseconds);
+    scope_reply stop_focus();
     // Asks the scope whether it still moves: object.moving; a scope at rest
     // ends the slew.
     scope_reply stopped();

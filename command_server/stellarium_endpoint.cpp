@@ -43,7 +43,8 @@ stellarium_endpoint::stellarium_endpoint(event_loop& loop, scope_state& scope, c
               {.request = [this](stream_client key, const std::string& message) { return answer(key, message); },
                .refused =
                    [this](std::size_t refused) {
-                       note("Stellarium client refused (" + std::to_string(refused) + " so far)");
+                       note(refused == 1 ? std::string("Stellarium client refused")
+                                         : "Stellarium clients refused : " + std::to_string(refused));
                    },
                .notice = [this](const std::string& why) { note("Stellarium " + why); },
                .framer = [](const stream_limits&) { return std::make_unique<stellarium_framer>(); },

@@ -10,6 +10,12 @@ namespace {
 
 // Clients taken from one listening socket per turn; more wait for the next.
 constexpr int accepts_per_turn = 16;
+// How long the listening sockets rest when no descriptor is left for a
+// client: a closing connection frees one, and the clients wait in the
+// backlog meanwhile.
+constexpr int accept_pause_time = 250;
+// At most one report of refused clients in this time.
+constexpr int refusal_report_time = 1000;
 
 } // namespace
 
@@ -31,10 +37,17 @@ struct stream_server::client {
     bool reading = true;      // what the loop watches the socket for
     bool writing = false;
     event_loop::watch_id watch = 0;
+    milliseconds read_at{0}; // when its last read brought bytes
 };
 
 stream_server::stream_server(event_loop& loop, stream_limits limits, hooks handlers)
-    : loop_(loop), limits_(limits), hooks_(std::move(handlers)), listener_(make_tcp_listener()) {}
+    : loop_(loop), limits_(limits), hooks_(std::move(handlers)), listener_(make_tcp_listener()),
+      accept_pause_(loop, "accept pause"), refusal_report_(loop, "refusal report") {
+    accept_pause_.set_interval(accept_pause_time);
+    accept_pause_.on_timer = [this] { resume_accepting(); };
+    refusal_report_.set_interval(refusal_report_time);
+    refusal_report_.on_timer = [this] { report_refusals(); };
+}
 
 stream_server::~stream_server() { stop(); }
 
@@ -57,6 +70,8 @@ std::string stream_server::start(const std::vector<tcp_binding>& bindings) {
 void stream_server::stop() {
     if (!active_) return;
     active_ = false;
+    accept_pause_.stop();
+    out_of_descriptors_ = false;
     for (const auto id : listening_) loop_.unwatch(id);
     listening_.clear();
     listener_->close();
@@ -98,16 +113,20 @@ void stream_server::close_after_output(stream_client key) {
 
 void stream_server::accept_clients(int listening) {
     for (int taken = 0; taken < accepts_per_turn && active_; ++taken) {
-        std::unique_ptr<tcp_connection> connection = listener_->accept(listening);
-        if (!connection) return;
+        accepted_client accepted = listener_->accept(listening);
+        if (accepted.out_of_descriptors) return pause_accepting();
+        if (!accepted.connection) {
+            // The backlog is empty: a shortage after this is a new one.
+            out_of_descriptors_ = false;
+            return;
+        }
         if (clients_.size() >= limits_.max_clients) {
             // Taken and dropped at once, so that it does not wait in the backlog.
-            connection.reset();
-            ++refused_;
-            if (hooks_.refused) hooks_.refused(refused_);
+            accepted.connection.reset();
+            refuse_client();
             continue;
         }
-        auto made = std::make_unique<client>(std::move(connection),
+        auto made = std::make_unique<client>(std::move(accepted.connection),
                                              hooks_.framer ? hooks_.framer(limits_)
                                                            : std::make_unique<line_framer>(limits_.max_request,
                                                                                            limits_.read_size));
@@ -118,6 +137,42 @@ void stream_server::accept_clients(int listening) {
         clients_.emplace(key, std::move(made));
         if (hooks_.opened) hooks_.opened(key);
     }
+}
+
+// The listening socket stays ready while a client waits that cannot be
+// taken: watched, it would wake the loop at once, again and again. It is
+// looked at again after a pause, and said once until the backlog is empty.
+void stream_server::pause_accepting() {
+    for (const auto id : listening_) loop_.set_interest(id, false, false);
+    accept_pause_.start();
+    if (out_of_descriptors_) return;
+    out_of_descriptors_ = true;
+    if (hooks_.notice)
+        hooks_.notice("Clients wait : no file descriptor is left to accept them (tried again every " +
+                      std::to_string(accept_pause_time) + " ms)");
+}
+
+void stream_server::resume_accepting() {
+    accept_pause_.stop();
+    if (!active_) return;
+    for (const auto id : listening_) loop_.set_interest(id, true, false);
+}
+
+// The first refusal is reported at once; those that follow within the
+// report time are counted and reported together when it is over.
+void stream_server::refuse_client() {
+    ++refused_unreported_;
+    if (!refusal_report_.enabled()) {
+        report_refusals();
+        refusal_report_.start();
+    }
+}
+
+void stream_server::report_refusals() {
+    if (refused_unreported_ == 0) return refusal_report_.stop();
+    const std::size_t count = refused_unreported_;
+    refused_unreported_ = 0;
+    if (hooks_.refused) hooks_.refused(count);
 }
 
 void stream_server::serve(stream_client key, io_ready ready) {
@@ -141,11 +196,13 @@ void stream_server::serve(stream_client key, io_ready ready) {
 }
 
 bool stream_server::take_requests(client& c, stream_client key) {
+    const milliseconds began = loop_.now();
     bool read_once = false;
     std::string request;
     for (std::size_t served = 0;;) {
-        if (served == limits_.requests_per_turn) {
-            // The rest waits for the next turn, after the other clients.
+        if (served == limits_.requests_per_turn || loop_.now() - began >= limits_.turn_time || loop_.urgent()) {
+            // The rest waits for the next turn, after the other clients and
+            // after a stop request, which drops it with the connection.
             loop_.call_again(c.watch);
             return true;
         }
@@ -160,6 +217,7 @@ bool stream_server::take_requests(client& c, stream_client key) {
                 return true;
             }
             c.framer->commit(got.count);
+            c.read_at = loop_.now();
             continue;
         }
         if (status == frame_status::reject) {
@@ -169,6 +227,7 @@ bool stream_server::take_requests(client& c, stream_client key) {
         }
 
         ++served;
+        received_ = c.read_at;
         stream_answer answer;
         bool failed = false;
         try {

@@ -5,9 +5,12 @@
 // order with the client that sent them. The handler may answer at once,
 // hold the client and answer later with send() (a request that waits for the
 // scope), push bytes unasked (a position every half second), or close the
-// connection once its answer is written (an HTTP 400). The replies of one
-// read go out together in one write. No thread per client, and nothing waits
-// for the model thread on a request's behalf.
+// connection once its answer is written (an HTTP 400). A client's turn ends
+// after a bounded count of requests or a bounded time of work, and the
+// replies of one turn go out together in one write: so a request that took
+// long (a silent scope) is answered as soon as it is done, and the other
+// clients, and a stop request, come before the next one. No thread per
+// client, and nothing waits for the model thread on a request's behalf.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "loop/event_loop.h"
+#include "loop/timer.h"
 #include "platform/tcp_listener.h"
 
 // A connected client, by a key never reused in the life of the server: a
@@ -38,6 +42,10 @@ struct stream_limits {
     // Requests one client is served per turn of the loop, so that a client
     // that floods cannot hold up the others' single requests for long.
     std::size_t requests_per_turn = 128;
+    // The work one client's turn may take, on the program clock: the turn
+    // ends after the request that reaches it (a request that waits for the
+    // scope takes up to the answer watchdog's 5 s by itself).
+    milliseconds turn_time{20};
     // What one read may bring: a pipelined burst of many requests.
     std::size_t read_size = 16 * 1024;
 };
@@ -63,11 +71,13 @@ public:
 
     struct hooks {
         request_handler request = {};
-        // Run after a client was turned away; the count is that of every
-        // client refused since the server was made.
+        // Run when clients were turned away (too many connected), with how
+        // many since the last call: at once for the first, then at most once
+        // a second, so that a flood of connects is one status-log line a
+        // second.
         std::function<void(std::size_t refused)> refused = {};
-        // Run when the server closes a client for a reason of its own, with
-        // that reason (for the status log).
+        // Run when the server closes a client for a reason of its own, or
+        // stops accepting for a while, with the reason (for the status log).
         std::function<void(const std::string& why)> notice = {};
         // None: CR LF lines of at most max_request characters.
         framer_factory framer = {};
@@ -100,6 +110,12 @@ public:
     // served no further request.
     void close_after_output(stream_client client);
     bool connected(stream_client client) const { return clients_.contains(client); }
+    // In a handler: when the request in hand was queued, that is, when the
+    // read that brought its last byte took it from the kernel, on the
+    // program clock. Bytes still in the kernel's buffers are not queued yet:
+    // a client's next read is made only once the requests framed from its
+    // last one are served.
+    milliseconds request_received() const { return received_; }
 
     bool active() const { return active_; }
     std::vector<int> ports() const;
@@ -110,6 +126,12 @@ private:
     struct client;
 
     void accept_clients(int listening);
+    // Out of descriptors: the listening sockets are not watched for a
+    // while, rather than found ready again and again.
+    void pause_accepting();
+    void resume_accepting();
+    void refuse_client();
+    void report_refusals();
     void serve(stream_client key, io_ready ready);
     // Processes the requests held and, when none is left, reads once more;
     // at most requests_per_turn of them. False when the client was closed.
@@ -132,5 +154,9 @@ private:
     std::unordered_map<stream_client, std::unique_ptr<client>> clients_;
     stream_client last_key_ = 0;
     stream_client serving_ = 0; // the client whose requests are being taken, if any
-    std::size_t refused_ = 0;
+    milliseconds received_{0};  // when the request in hand was read
+    timer accept_pause_;
+    bool out_of_descriptors_ = false; // since the last time the backlog was emptied
+    timer refusal_report_;
+    std::size_t refused_unreported_ = 0;
 };

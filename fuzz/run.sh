@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer (in build/fuzz), then runs one of them, or each
 # in turn, for the given number of seconds (default 60).
 #   fuzz/run.sh TARGET|all [SECONDS] [extra libFuzzer options...]
-#   targets: template, request, lx200_framing, stellarium_framing, ini_reader
+#   targets: template, request, lx200_framing, stellarium_framing, ini_reader, alpaca
 # Each target's corpus grows in build/fuzz/corpus/TARGET from fuzz/seeds/TARGET;
 # an input that breaks a target is written to build/fuzz/ (crash-*): once
 # mended, add it to fuzz/seeds/TARGET, which the test suite replays.
@@ -15,7 +15,7 @@ targets=${1:-all}
 [ $# -gt 0 ] && shift
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-[ "$targets" = all ] && targets="template request lx200_framing stellarium_framing ini_reader"
+[ "$targets" = all ] && targets="template request lx200_framing stellarium_framing ini_reader alpaca"
 
 launcher=""
 command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"

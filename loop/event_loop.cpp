@@ -49,6 +49,17 @@ bool event_loop::post(task t) {
     return true;
 }
 
+bool event_loop::post_urgent(task t) {
+    {
+        std::lock_guard lock(mutex_);
+        if (quit_) return false;
+        queue_.push_front(std::move(t));
+        urgent_ = true;
+    }
+    poller_->wake();
+    return true;
+}
+
 void event_loop::quit() {
     std::deque<task> dropped;
     {
@@ -130,6 +141,8 @@ bool event_loop::run_one_task() {
         if (quit_ || queue_.empty()) return false;
         next = std::move(queue_.front());
         queue_.pop_front();
+        // An urgent task is at the head of the queue: it is taken now.
+        urgent_ = false;
     }
     run_guarded(next, error_source::task);
     return true;
@@ -261,6 +274,13 @@ void event_loop::serve_ready(std::optional<milliseconds> timeout) {
     std::vector<poll_ready> turn;
     turn.swap(ready_);
     for (const poll_ready& r : turn) {
+        if (urgent()) {
+            // The rest are served after the urgent task. The poller reports
+            // a ready descriptor again, but not one that was only called
+            // again: those are kept.
+            if (r.readable) again_.push_back(r.tag);
+            continue;
+        }
         const auto found = watches_.find(r.tag);
         if (found == watches_.end()) continue;
         const io_handler handler = found->second.handler;

@@ -5,6 +5,7 @@
 // in the poller: a posted task wakes it, the nearest timer bounds the sleep.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -69,6 +70,13 @@ public:
     // Queues a task behind those already queued. False once the loop has quit
     // (the task is dropped).
     bool post(task t);
+    // Queues a task ahead of all others and cuts the loop's turn short for
+    // it (a stop request): the descriptors not served yet wait for the next
+    // turn, and a handler that serves a queue of its own (a stream server)
+    // stops after the work in hand when it sees urgent().
+    bool post_urgent(task t);
+    // Whether an urgent task waits; read between requests.
+    bool urgent() const { return urgent_.load(std::memory_order_relaxed); }
 
     // Runs f on the model thread and waits for it (the view and tests do;
     // the network never does). Answers a task_result<R> (a task_outcome for a
@@ -145,6 +153,7 @@ private:
     mutable std::mutex mutex_;
     std::deque<task> queue_;
     bool quit_ = false;
+    std::atomic<bool> urgent_{false}; // set with the queue, cleared as the loop takes a task
     std::thread::id model_thread_;
 
     // Model thread only.

@@ -14,6 +14,14 @@ struct tcp_binding {
     int port = 0;        // 0: any free port
 };
 
+struct accepted_client {
+    std::unique_ptr<tcp_connection> connection = nullptr; // none when no client was taken
+    // A client waits, but the process or the system is out of file
+    // descriptors (EMFILE, ENFILE): it stays in the backlog, and the
+    // listening socket stays ready until a descriptor is free.
+    bool out_of_descriptors = false;
+};
+
 class tcp_listener {
 public:
     virtual ~tcp_listener() = default;
@@ -22,8 +30,9 @@ public:
     // the answer is the reason; empty on success.
     virtual std::string open(const std::vector<tcp_binding>& bindings) = 0;
     // Takes the next client waiting on the listening socket `descriptor`
-    // (one of descriptors()); nullptr when none is waiting.
-    virtual std::unique_ptr<tcp_connection> accept(int descriptor) = 0;
+    // (one of descriptors()); no connection when none is waiting, or when
+    // the process has no descriptor left for it.
+    virtual accepted_client accept(int descriptor) = 0;
     virtual void close() = 0;
     // The listening sockets, in binding order, for the event loop to watch.
     virtual std::vector<int> descriptors() const = 0;

@@ -32,16 +32,17 @@ public:
         return {};
     }
 
-    std::unique_ptr<tcp_connection> accept(int descriptor) override {
+    accepted_client accept(int descriptor) override {
         for (;;) {
             const int client = ::accept4(descriptor, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (client < 0 && errno == EINTR) continue;
-            // None waiting, gone before we took it, or out of descriptors.
-            if (client < 0) return nullptr;
+            if (client < 0 && (errno == EMFILE || errno == ENFILE)) return {.connection = nullptr, .out_of_descriptors = true};
+            // None waiting, or gone before we took it.
+            if (client < 0) return {};
             // Replies are small and each is awaited: send them at once.
             const int on = 1;
             ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-            return std::make_unique<socket_connection>(client);
+            return {.connection = std::make_unique<socket_connection>(client)};
         }
     }
 

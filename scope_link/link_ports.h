@@ -4,9 +4,11 @@
 // link reaches both through link_ports, which also holds the IO switch.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "panel_base/wired_port.h"
+#include "platform/clock.h"
 
 // The focus panel's speed count and run-time limits, as a focus command needs them.
 struct focus_limits {
@@ -73,8 +75,24 @@ public:
 
     // The network panel's IO-message switch.
     bool io_logging = false;
+    // When the request in hand was queued, on the program clock: set by a
+    // front end while it serves a client's request (queued_request). None
+    // while a panel or a timer asks, which counts as asked now.
+    std::optional<milliseconds> request_queued_at;
 
 private:
     wired_port<link_status> status_{"the scope link's status log"};
     wired_port<link_panels> panels_{"the scope link's panels"};
+};
+
+// Marks the request in hand as queued at `at` for as long as it is served.
+class queued_request {
+public:
+    queued_request(link_ports& ports, milliseconds at) : ports_(ports) { ports_.request_queued_at = at; }
+    ~queued_request() { ports_.request_queued_at.reset(); }
+    queued_request(const queued_request&) = delete;
+    queued_request& operator=(const queued_request&) = delete;
+
+private:
+    link_ports& ports_;
 };

@@ -72,6 +72,15 @@ bool scope_operations::send_command(operation_state& op, std::string_view name,
         op.failure = "fail : " + scope + " doesnt support " + std::string(name);
         return false;
     }
+    // A wait for the scope ran out after this request was queued: it fails
+    // at once as that wait did. Not even written, so that a scope that comes
+    // back does not act on a request answered "fail"; a command that awaits
+    // no answer (a stop) still goes out.
+    if (record->returns && link_.silent_since_request_queued()) {
+        update_status_log("not sent : the scope did not answer a request queued before this one");
+        op.failure = "fail : read from scope failed";
+        return false;
+    }
     const bool low = !op.object.high_precision;
     bool written = false;
     if (key) {

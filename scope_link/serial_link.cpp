@@ -179,6 +179,7 @@ bool serial_link::read_timeout(std::string_view canned_answer) {
     for (;;) {
         const milliseconds left = deadline - clock_.now();
         if (left <= milliseconds(0)) {
+            silent_at_ = clock_.now();
             response_timerTimer();
             outcome = read_result::error;
             break;
@@ -192,7 +193,14 @@ bool serial_link::read_timeout(std::string_view canned_answer) {
     }
     if (narrowed && port_open_) device_.set_timeouts(normal_timeouts(timeout_, interval_));
     waiting_ = false;
+    if (outcome == read_result::data) silent_at_.reset();
     return outcome == read_result::data;
+}
+
+// Strictly before: the clock counts whole milliseconds, and a request read
+// in the millisecond the wait ran out may have come after it.
+bool serial_link::silent_since_request_queued() const {
+    return silent_at_ && ports_.request_queued_at && *ports_.request_queued_at < *silent_at_;
 }
 
 serial_timeouts serial_link::read_until(milliseconds left) const {

@@ -4,6 +4,7 @@
 // gives the command's canned answer.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,12 @@ public:
     bool read_timeout(std::string_view canned_answer);
     // The watchdog's action when the wait is over: the search panel's poll stops.
     void response_timerTimer();
+    // Whether the scope let a wait run out after the request in hand was
+    // queued. Such a request fails at once, as if its own wait had run out,
+    // instead of each request queued behind a silent scope waiting its own
+    // 5 s; the first request queued after the wait ran out tries the scope
+    // again, and an answer ends the rule.
+    bool silent_since_request_queued() const;
 
     // The comms panel's two handlers: the values for the next clear and open.
     void set_timeout(std::string_view text);
@@ -88,4 +95,5 @@ private:
     int interval_ = 100;
     std::string answer_buffer_;
     bool waiting_ = false;
+    std::optional<milliseconds> silent_at_; // when the last wait ran out with no answer since
 };

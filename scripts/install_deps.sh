@@ -9,16 +9,18 @@
 # Several may be named at once: install_deps.sh server package.
 set -euo pipefail
 
-server=(g++ cmake ninja-build make pkg-config)
+# The Alpaca front end parses HTTP with the Node.js parser, query strings
+# and form bodies with uriparser, and writes JSON with nlohmann's library.
+server=(g++ cmake ninja-build make pkg-config libhttp-parser-dev liburiparser-dev nlohmann-json3-dev)
 # Qt 6 for the desktop view (its tests run on Qt's offscreen platform, so no
 # display is needed); Liberation Sans has the widths the panels were drawn for.
 desktop=(qt6-base-dev fonts-liberation2)
 # systemd-analyze (package systemd) checks the service unit and rates its
-# sandbox; installing it starts no service.
-# The phone page's tests: Node.js runs them (node --test) and drives
-# Debian's Chromium through playwright-core, which npm installs from
-# tests/package-lock.json (no browser of its own is downloaded).
-tests=(libgtest-dev libgmock-dev systemd nodejs chromium)
+# sandbox; installing it starts no service. curl is the HTTP client of the
+# Alpaca front end's tests. The phone page's tests: Node.js runs them (node
+# --test) and drives Debian's Chromium through playwright-core, which npm
+# installs from tests/package-lock.json (no browser of its own is downloaded).
+tests=(libgtest-dev libgmock-dev systemd curl nodejs chromium)
 # CPack's Debian generator finds library dependencies with dpkg-shlibdeps
 # (dpkg-dev) and tells executables by file.
 packaging=(dpkg-dev file fakeroot)

@@ -22,6 +22,7 @@ struct server_options {
     std::optional<tcp_endpoint> listen; // --listen: the network on, serving there
     std::optional<tcp_endpoint> lx200;  // --lx200: the LX200 endpoint's place
     std::optional<tcp_endpoint> stellarium; // --stellarium: the Stellarium endpoint's place
+    std::optional<tcp_endpoint> alpaca; // --alpaca: the Alpaca front end's place
 };
 
 // run: start the server with its options; the usage is usage_text().

@@ -13,6 +13,9 @@ const listen_option options[] = {
     {"--stellarium", &server_options::stellarium,
      "also serve Stellarium's own telescope protocol (its port 10001) while the network is on",
      [](const orb_program& program) { return program.core->stellarium_start_error(); }},
+    {"--alpaca", &server_options::alpaca,
+     "also serve ASCOM Alpaca programs (NINA, SkySafari 7; port 11111) while the network is on",
+     [](const orb_program& program) { return program.alpaca->start_error(); }},
 };
 
 } // namespace

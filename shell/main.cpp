@@ -39,12 +39,14 @@ std::string executable_dir() {
 }
 
 // Waits for signals on a thread of its own, so that the model thread sees
-// them as ordinary tasks. A first SIGINT, SIGTERM or SIGHUP (the terminal of
-// a server in the foreground closed) asks the main window to close. When
-// that close was abandoned because the settings could not be saved, on the
-// desktop the next signal ends the program without saving; headless, where
-// nobody is there to answer, the program ends at once with status 1, so
-// that a service manager reports the failure. SIGUSR1 ends the wait.
+// them as urgent tasks: each runs after the request in hand, ahead of every
+// request still queued (the connections close with them). A first SIGINT,
+// SIGTERM or SIGHUP (the terminal of a server in the foreground closed) asks
+// the main window to close. When that close was abandoned because the
+// settings could not be saved, on the desktop the next signal ends the
+// program without saving; headless, where nobody is there to answer, the
+// program ends at once with status 1, so that a service manager reports the
+// failure. SIGUSR1 ends the wait.
 class signal_watch {
 public:
     signal_watch(orb_program& program, bool headless, std::function<void(const std::string&)> say)
@@ -76,9 +78,9 @@ private:
             int received = 0;
             if (::sigwait(&set, &received) != 0 || received == SIGUSR1) return;
             if (close_failed_) {
-                program_.kit().loop().post([this] { program_.close_without_saving(); });
+                program_.kit().loop().post_urgent([this] { program_.close_without_saving(); });
             } else {
-                program_.kit().loop().post([this] {
+                program_.kit().loop().post_urgent([this] {
                     if (program_.request_close()) return;
                     if (!headless_) {
                         close_failed_ = true;
@@ -177,6 +179,7 @@ int main(int argc, char** argv) {
     // The endpoints' places first: they are served as soon as the network is on.
     if (parsed.lx200) program.core->serve_lx200_on(parsed.lx200->address, parsed.lx200->port);
     if (parsed.stellarium) program.core->serve_stellarium_on(parsed.stellarium->address, parsed.stellarium->port);
+    if (parsed.alpaca) program.alpaca->serve_on(parsed.alpaca->address, parsed.alpaca->port);
     if (parsed.listen) program.core->listen_on(parsed.listen->address, parsed.listen->port);
     // A place asked for on the command line that cannot be had ends the
     // run, so that a service manager sees the failure (and may try again).

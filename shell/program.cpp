@@ -30,6 +30,8 @@ orb_program::orb_program(const program_clock& clock, std::string program_dir)
     core = std::make_unique<front_ends>(kit_.loop(), ini_file(program_dir_ + "server.ini"), config->settings,
                                         comms->log, comms->operations, comms->ports, panel_ports_);
     core->lx200_answers.version = program_version();
+    alpaca = std::make_unique<alpaca_front_end>(*core, ini_file(program_dir_ + "server.ini"), alpaca_panels_,
+                                                comms->ports);
     network = std::make_unique<Tscope_network>(kit_, *main_window, *comms, *core, core->logger);
     core->shown = [this] { network->show_switch(); };
     // The link asks up through its ports: the status log with the
@@ -66,6 +68,7 @@ orb_program::orb_program(const program_clock& clock, std::string program_dir)
     main.save_other_sections = [this](ini_file& file) {
         comms->link.serial_devices.save(file);
         core->save(file);
+        alpaca->save(file);
     };
     // Every window has read server.ini: what the program would save now is
     // what it has not changed, and what the file holds what nobody edited.
@@ -148,6 +151,7 @@ void orb_program::release() {
     search.reset();
     focus.reset();
     network.reset();
+    alpaca.reset();
     core.reset();
     info.reset();
     tracking.reset();

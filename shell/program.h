@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "alpaca/alpaca_front_end.h"
 #include "command_server/front_ends.h"
 #include "command_server/orb_server_network.h"
 #include "forms/toolkit.h"
@@ -19,6 +20,7 @@
 #include "platform/termios_serial_device.h"
 #include "scope_link/orb_server_comms.h"
 #include "scope_link/orb_server_object.h"
+#include "shell/alpaca_panel_port.h"
 #include "shell/orb_server_about.h"
 #include "shell/orb_server_catalogs.h"
 #include "shell/orb_server_config.h"
@@ -39,6 +41,8 @@ class orb_program {
     // How the scope panels reach each other and the processor; filled once
     // the front ends exist.
     panel_peers panel_peers_;
+    // What the Alpaca front end asks of the location and focus panels.
+    alpaca_panel_port alpaca_panels_{*this};
 
 public:
     // program_dir ends with "/". Nothing is shown until start().
@@ -73,6 +77,8 @@ public:
     // The front ends (our server, the LX200 endpoint), the command processor
     // and the status log: the core every way in shares.
     std::unique_ptr<front_ends> core;
+    // The Alpaca front end (section "alpaca"), served beside the others.
+    std::unique_ptr<alpaca_front_end> alpaca;
     std::unique_ptr<Tscope_network> network;
     std::unique_ptr<Tscope_tracking> tracking;
     std::unique_ptr<Tscope_about> about;

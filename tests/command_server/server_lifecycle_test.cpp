@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <regex>
 #include <thread>
 
 #include "platform/tcp_listener.h"
@@ -95,7 +96,22 @@ TEST_F(server_lifecycle, every_edit_of_the_port_restarts_the_server) {
     EXPECT_EQ(on_second.request("connected"), "fail");
 }
 
-TEST_F(server_lifecycle, the_client_after_the_64th_is_turned_away_and_counted) {
+// How many clients the status log's refusal lines count, and in how many lines.
+std::pair<std::size_t, std::size_t> refusals(const std::vector<std::string>& lines) {
+    static const std::regex one("Client refused : 64 clients connected already");
+    static const std::regex many("Clients refused : ([0-9]+) \\(64 clients connected already\\)");
+    std::size_t clients = 0, count = 0;
+    for (const std::string& line : lines) {
+        std::smatch match;
+        if (std::regex_match(line, one)) clients += 1;
+        else if (std::regex_match(line, match, many)) clients += std::stoul(match[1]);
+        else continue;
+        ++count;
+    }
+    return {clients, count};
+}
+
+TEST_F(server_lifecycle, clients_past_the_64th_are_turned_away_and_counted_in_one_line_a_second_at_most) {
     const int port = listen();
     std::vector<std::unique_ptr<tcp_test_client>> clients;
     for (int i = 0; i < 64; ++i) {
@@ -105,9 +121,15 @@ TEST_F(server_lifecycle, the_client_after_the_64th_is_turned_away_and_counted) {
     tcp_test_client refused(port);
     EXPECT_EQ(refused.line(2000ms), std::nullopt);
     EXPECT_TRUE(refused.closed_within());
-    EXPECT_TRUE(eventually([this] {
-        return log_lines().back() == "Client refused : 64 clients connected already (1 refused so far)";
-    }));
+    EXPECT_TRUE(eventually([this] { return log_lines().back() == "Client refused : 64 clients connected already"; }));
+
+    // A flood of connects is counted whole, in a line a second.
+    constexpr std::size_t flood = 300;
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < flood; ++i) tcp_test_client(port).closed_within();
+    EXPECT_TRUE(eventually([&] { return refusals(log_lines()).first == 1 + flood; }));
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LE(refusals(log_lines()).second, std::size_t(3 + seconds.count()));
 
     // A place that comes free is taken again.
     clients.front()->close();

@@ -1,11 +1,13 @@
 // The stream server alone on a loop of its own, over real sockets on
 // 127.0.0.1, with handlers of the tests' own: answers held and sent later,
-// bytes pushed unasked, a close after an answer, limits of each server, and
-// a late answer to a client that has gone.
+// bytes pushed unasked, a close after an answer, limits of each server, a
+// late answer to a client that has gone, and the turn a long request or a
+// stop request ends.
 #include "command_server/stream_server.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -188,6 +190,68 @@ TEST_F(stream_server_test, a_late_answer_to_a_client_gone_meanwhile_is_dropped_a
     next.send("fast\r\n");
     EXPECT_EQ(next.line(), "fast");
     EXPECT_GT(client_of(1), gone);
+}
+
+// A handler that takes its time: it holds the model thread until the test
+// has released as many requests as it has started, and at least `least`.
+struct slow_handler {
+    std::atomic<int> started{0};
+    std::atomic<int> released{0};
+
+    stream_answer operator()(const std::string& request, std::chrono::milliseconds least) {
+        const int n = ++started;
+        const auto began = std::chrono::steady_clock::now();
+        // Bounded, so that a failing test still ends.
+        while ((released < n || std::chrono::steady_clock::now() - began < least) &&
+               std::chrono::steady_clock::now() - began < 10s)
+            std::this_thread::sleep_for(1ms);
+        return {.bytes = request + "\r\n"};
+    }
+
+    bool wait_started(int n) const {
+        for (int i = 0; i < 5000 && started < n; ++i) std::this_thread::sleep_for(1ms);
+        return started >= n;
+    }
+};
+
+TEST_F(stream_server_test, a_request_longer_than_a_turn_is_answered_at_once_and_others_come_before_the_next) {
+    slow_handler slow;
+    const auto server = make_server({.turn_time = 5ms}, [&](const std::string& request) {
+        return request.starts_with("slow") ? slow(request, 10ms) : stream_answer{.bytes = request + "\r\n"};
+    });
+    const int port = start(*server);
+    tcp_test_client pipelining(port), other(port);
+    pipelining.send("slow 1\r\nslow 2\r\n");
+    ASSERT_TRUE(slow.wait_started(1));
+    other.send("fast\r\n");
+    slow.released = 1;
+    EXPECT_EQ(pipelining.line(), "slow 1");
+    EXPECT_EQ(other.line(), "fast"); // while slow 2 is held
+    slow.released = 2;
+    EXPECT_EQ(pipelining.line(), "slow 2");
+}
+
+// A stop request comes from another thread while a request is served: it
+// runs after that request and before the client's next, however long the
+// turn may be.
+TEST_F(stream_server_test, an_urgent_task_runs_after_the_request_in_hand_and_before_those_queued) {
+    slow_handler slow;
+    const auto server = make_server({.turn_time = 60s}, [&](const std::string& request) {
+        return request == "wait" ? slow(request, 0ms) : stream_answer{.bytes = request + "\r\n"};
+    });
+    const int port = start(*server);
+    tcp_test_client client(port);
+    client.send("wait\r\none\r\ntwo\r\n");
+    ASSERT_TRUE(slow.wait_started(1));
+    std::atomic<int> urgent_saw{-1}, ordinary_saw{-1};
+    loop.post([&] { ordinary_saw = urgent_saw.load(); });
+    loop.post_urgent([&] { urgent_saw = int(requests.size()); });
+    slow.released = 1;
+    EXPECT_EQ(client.line(), "wait");
+    EXPECT_EQ(client.line(), "one");
+    EXPECT_EQ(urgent_saw, 1);
+    // Ahead of the task queued before it.
+    EXPECT_EQ(ordinary_saw, 1);
 }
 
 } // namespace

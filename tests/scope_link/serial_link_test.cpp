@@ -187,6 +187,43 @@ TEST_F(link_test, an_answer_that_comes_after_the_watchdog_failed_is_not_the_next
               1);
 }
 
+// Requests a client had queued behind one that found the scope silent fail
+// at once as it did, and reach the scope no more (a stop still does); the
+// first request queued after the wait ran out tries the scope again, and an
+// answer ends the rule for everyone.
+TEST_F(link_test, requests_queued_before_a_wait_ran_out_fail_at_once_and_a_later_one_tries_again) {
+    make();
+    ASSERT_EQ(connect(), "ok");
+    const milliseconds read_together = clock.now();
+    {
+        const queued_request first(ports, read_together);
+        EXPECT_EQ(tell("get_ra_dec"), "fail : read from scope failed");
+    }
+    const milliseconds ran_out = clock.now();
+    const std::size_t writes = device.writes().size();
+    {
+        const queued_request behind(ports, read_together);
+        EXPECT_EQ(tell("get_ra_dec"), "fail : read from scope failed");
+        EXPECT_EQ(tell("stop_all"), "ok");
+        EXPECT_EQ(clock.now(), ran_out);
+        EXPECT_EQ(device.writes().size(), writes + 1);
+        EXPECT_EQ(device.writes().back(), "#:Q#");
+    }
+    // A panel's request counts as asked now: it tries, and waits its own 5 s.
+    EXPECT_EQ(tell("get_ra_dec"), "fail : read from scope failed");
+    EXPECT_EQ((clock.now() - ran_out).count(), 5000);
+    {
+        const queued_request later(ports, clock.now());
+        device.queue_answer("01:00:00#");
+        device.queue_answer("+01\xDF" "00:00#");
+        EXPECT_EQ(tell("get_ra_dec"), "ok");
+    }
+    // The scope answered: a request queued long before tries again too.
+    const queued_request old(ports, read_together);
+    EXPECT_EQ(tell("get_ra_dec"), "fail : read from scope failed");
+    EXPECT_EQ(device.writes().size(), writes + 1 + 1 + 2 + 1);
+}
+
 TEST_F(link_test, an_answer_in_two_bursts_is_read_as_its_first) {
     make();
     ASSERT_EQ(connect(), "ok");

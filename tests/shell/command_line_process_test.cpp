@@ -88,6 +88,7 @@ TEST(command_line_process, a_listen_place_that_cannot_be_bound_exits_1_with_the_
         {{"--listen", place}, "orb_server: --listen " + place + why},
         {{"--listen", "127.0.0.1:0", "--lx200", place}, "orb_server: --lx200 " + place + why},
         {{"--listen", "127.0.0.1:0", "--stellarium", place}, "orb_server: --stellarium " + place + why},
+        {{"--listen", "127.0.0.1:0", "--alpaca", place}, "orb_server: --alpaca " + place + why},
     };
     for (const refusal& c : cases) {
         SCOPED_TRACE(c.line);

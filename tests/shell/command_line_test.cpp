@@ -22,6 +22,7 @@ TEST(command_line, no_options_run_with_windows_in_the_default_folder_and_the_net
     EXPECT_FALSE(line.options.listen);
     EXPECT_FALSE(line.options.lx200);
     EXPECT_FALSE(line.options.stellarium);
+    EXPECT_FALSE(line.options.alpaca);
     // An installed program's folder is made when it starts, not checked here.
     EXPECT_EQ(parse_command_line({"--list-ports"}, "/nowhere/orb-server/").options.program_dir, "/nowhere/orb-server/");
     EXPECT_TRUE(parse_command_line({"--list-ports"}, exe.path()).options.list_ports);
@@ -32,9 +33,10 @@ TEST(command_line, every_option_with_its_value_apart_or_after_an_equals_sign) {
     temp_dir dir;
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--headless", "--dir", dir.path(), "--listen", "0.0.0.0:8383", "--lx200",
-                                   "192.168.1.20:4030", "--stellarium", "192.168.1.20:10001"},
+                                   "192.168.1.20:4030", "--stellarium", "192.168.1.20:10001", "--alpaca",
+                                   "0.0.0.0:11111"},
           std::vector<std::string>{"--lx200=192.168.1.20:4030", "--listen=0.0.0.0:8383", "--dir=" + dir.path(),
-                                   "--stellarium=192.168.1.20:10001", "--headless"}}) {
+                                   "--stellarium=192.168.1.20:10001", "--alpaca=0.0.0.0:11111", "--headless"}}) {
         const command_line line = parse_command_line(arguments, exe.path());
         ASSERT_EQ(line.what, action::run) << line.error;
         EXPECT_TRUE(line.options.headless);
@@ -49,6 +51,9 @@ TEST(command_line, every_option_with_its_value_apart_or_after_an_equals_sign) {
         ASSERT_TRUE(line.options.stellarium);
         EXPECT_EQ(line.options.stellarium->address, "192.168.1.20");
         EXPECT_EQ(line.options.stellarium->port, 10001);
+        ASSERT_TRUE(line.options.alpaca);
+        EXPECT_EQ(line.options.alpaca->address, "0.0.0.0");
+        EXPECT_EQ(line.options.alpaca->port, 11111);
     }
 }
 
@@ -93,6 +98,7 @@ TEST(command_line, a_bad_option_or_value_is_refused_with_one_line_saying_what) {
         {{"--lx200", "127.0.0.1:+40"}, "orb_server: --lx200 127.0.0.1:+40: the port must be a number from 0 to 65535"},
         {{"--stellarium", "localhost:10001"},
          "orb_server: --stellarium localhost:10001: \"localhost\" is not an IPv4 address (as 127.0.0.1 or 0.0.0.0)"},
+        {{"--alpaca", "1.2.3"}, "orb_server: --alpaca 1.2.3: wants ADDR:PORT, as 127.0.0.1:8383"},
         {{"--dir", dir.file("server.ini")}, "orb_server: --dir " + dir.file("server.ini") + ": not a folder"},
         {{"--dir", dir.file("missing")}, "orb_server: --dir " + dir.file("missing") + ": no such folder"},
     };
@@ -107,7 +113,7 @@ TEST(command_line, a_bad_option_or_value_is_refused_with_one_line_saying_what) {
 TEST(command_line, the_usage_has_one_line_per_option_and_names_the_serial_devices_section) {
     const std::string usage = usage_text();
     for (const char* option : {"--headless", "--dir DIR", "--listen ADDR:PORT", "--lx200 ADDR:PORT",
-                               "--stellarium ADDR:PORT", "--list-ports", "--help", "--version"})
+                               "--stellarium ADDR:PORT", "--alpaca ADDR:PORT", "--list-ports", "--help", "--version"})
         EXPECT_NE(usage.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     EXPECT_NE(usage.find("\"serial_devices\""), std::string::npos);
     EXPECT_TRUE(version_text().starts_with("orb_server "));

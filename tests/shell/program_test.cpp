@@ -69,7 +69,7 @@ TEST_F(program_test, a_fresh_start_shows_the_default_pages_and_saves_every_secti
                               "[network]", "[control]", "[focus]", "[info]", "[comms]", "[config]",
                               "[observer]", "[tracking]", "[search]", "[sun]", "[moon]", "[planets]",
                               "[catalogs]", "[about]", "[main]", "[panel_1]", "[panel_2]",
-                              "[panel_3]", "[serial_devices]", "[lx200]", "[stellarium]"}));
+                              "[panel_3]", "[serial_devices]", "[lx200]", "[stellarium]", "[alpaca]"}));
     const ini_file saved(dir.file("server.ini"));
     EXPECT_EQ(saved.read_string("main", "num_control_panels", ""), "3");
     EXPECT_EQ(saved.read_string("panel_2", "button_4_name", ""), "Control");
@@ -205,7 +205,7 @@ TEST_F(program_test, a_save_that_fails_part_way_leaves_the_old_settings_file_who
     EXPECT_EQ(dir.names(), std::vector<std::string>{"server.ini"});
 
     EXPECT_TRUE(program->request_close());
-    EXPECT_EQ(sections().size(), 21u);
+    EXPECT_EQ(sections().size(), 22u);
     EXPECT_EQ(ini_file(dir.file("server.ini")).read_integer("config", "scope_type", 0), 2);
 }
 
@@ -306,7 +306,7 @@ TEST_F(program_test, edits_made_to_the_settings_file_while_running_survive_the_s
     const ini_file saved(dir.file("server.ini"));
     for (const saved_key& row : rows)
         EXPECT_EQ(saved.read_string(row.section, row.key, "missing"), row.value) << row.section << " " << row.key;
-    EXPECT_EQ(sections().size(), 21u);
+    EXPECT_EQ(sections().size(), 22u);
     EXPECT_EQ(log, (std::vector<std::string>{
                        "server.ini: kept as edited while the program ran: [comms] timeout, "
                        "[serial_devices] COM1, [lx200] enabled",

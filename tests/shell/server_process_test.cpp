@@ -27,6 +27,17 @@ server_process headless(const temp_dir& dir) {
     return server_process(ORB_SERVER_PATH, {"--headless", "--dir", dir.path()});
 }
 
+server_process listening(const temp_dir& dir, int port) {
+    return server_process(ORB_SERVER_PATH,
+                          {"--headless", "--dir", dir.path(), "--listen", "127.0.0.1:" + std::to_string(port)});
+}
+
+// An LX200 on the fake scope's pseudo-terminal, with this link timeout.
+std::string scope_ini(const fake_lx200& scope, const std::string& timeout) {
+    return "[config]\nscope_enabled=1\nscope_type=1\n[comms]\ntimeout=" + timeout +
+           "\ninterval=30\n[serial_devices]\nCOM1=" + scope.device_path() + "\n";
+}
+
 TEST(server_process, starts_headless_and_saves_its_settings_on_sigterm) {
     temp_dir dir;
     server_process server = headless(dir);
@@ -152,8 +163,7 @@ TEST(server_process, standard_output_that_nobody_reads_never_stops_the_server_no
 TEST(server_process, sigterm_with_clients_mid_request_closes_every_connection_and_saves) {
     const int port = free_port();
     temp_dir dir;
-    server_process server(ORB_SERVER_PATH,
-                          {"--headless", "--dir", dir.path(), "--listen", "127.0.0.1:" + std::to_string(port)});
+    server_process server = listening(dir, port);
     ASSERT_TRUE(server.wait_for("Server running"));
     tcp_test_client playing(port), unfinished(port), flooding(port);
     ASSERT_TRUE(playing.request("play").starts_with("ok=(model="));
@@ -179,11 +189,9 @@ TEST(server_process, a_silent_scope_with_a_long_timeout_fails_within_the_watchdo
     temp_dir dir;
     fake_lx200 scope;
     scope.set_silent(true);
-    dir.write("server.ini", "[config]\nscope_enabled=1\nscope_type=1\n[comms]\ntimeout=20000\n"
-                            "interval=30\n[serial_devices]\nCOM1=" + scope.device_path() + "\n");
+    dir.write("server.ini", scope_ini(scope, "20000"));
     const int port = free_port();
-    server_process server(ORB_SERVER_PATH,
-                          {"--headless", "--dir", dir.path(), "--listen", "127.0.0.1:" + std::to_string(port)});
+    server_process server = listening(dir, port);
     ASSERT_TRUE(server.wait_for("Server running"));
     tcp_test_client client(port);
     ASSERT_TRUE(client.connected());
@@ -209,6 +217,33 @@ TEST(server_process, a_silent_scope_with_a_long_timeout_fails_within_the_watchdo
     EXPECT_EQ(saved.read_string("main", "num_control_panels", ""), "3");
     EXPECT_EQ(saved.read_string("comms", "timeout", ""), "20000");
     EXPECT_EQ(saved.read_string("serial_devices", "COM1", ""), scope.device_path());
+}
+
+// Clients pipelining requests to a scope that went silent: each would wait
+// its turn of 5 s, but SIGTERM ends the program after the request in hand,
+// with its settings saved.
+TEST(server_process, sigterm_ends_it_within_a_watchdog_while_clients_pipeline_to_a_silent_scope) {
+    temp_dir dir;
+    fake_lx200 scope;
+    dir.write("server.ini", scope_ini(scope, "300"));
+    const int port = free_port();
+    server_process server = listening(dir, port);
+    ASSERT_TRUE(server.wait_for("Server running"));
+    tcp_test_client first(port), second(port), third(port);
+    ASSERT_TRUE(first.request("play").starts_with("ok"));
+    ASSERT_EQ(first.request("connect"), "ok");
+    scope.set_silent(true);
+    const std::size_t seen = scope.commands().size();
+    std::string queue;
+    for (int i = 0; i < 40; ++i) queue += "get_ra_dec\r\n";
+    for (tcp_test_client* client : {&first, &second, &third}) client->send(queue);
+    ASSERT_TRUE(scope.wait_for_commands(seen + 1, 2s));
+
+    const auto start = std::chrono::steady_clock::now();
+    server.signal(SIGTERM);
+    EXPECT_EQ(server.wait_exit(10s), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 6s);
+    EXPECT_EQ(ini_file(dir.file("server.ini")).read_string("main", "num_control_panels", ""), "3");
 }
 
 } // namespace
