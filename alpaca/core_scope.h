@@ -52,7 +52,7 @@ public:
     void set_site_longitude(double degrees) override { panels_.type_longitude_west(-degrees); }
     utc_clock_time utc_now() const override;
 
-    scope_outcome focus(bool outward, int milliseconds) override;
+    scope_outcome focus(bool outward, int milliseconds, focus_pace pace) override;
     scope_outcome halt_focus() override;
     bool focus_moving() const override { return panels_.focus_running(); }
 

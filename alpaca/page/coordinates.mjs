@@ -102,3 +102,12 @@ export function format_degrees(degrees, signed = true) {
   const sign = signed ? (degrees < 0 && d + m + s > 0 ? "−" : "+") : "";
   return sign + two(d) + "° " + two(m) + "′ " + two(s) + "″";
 }
+
+// The scope's commands carry whole seconds, cut rather than rounded, and a
+// value typed to the second (0:01:01) can come out of floating point a hair
+// below it (0:01:00.9999). So a value goes out a hair further from zero (0.4
+// milliseconds of arc or time at most), never past `limit`.
+export function safe_from_truncation(value, limit) {
+  const nudged = value + Math.sign(value) * 1e-7;
+  return Math.max(-limit, Math.min(limit, nudged));
+}

@@ -5,7 +5,7 @@
 import {
   telescope, focuser, server_status, in_order, call_error, lost_connection, not_connected, not_implemented,
 } from "./alpaca.mjs";
-import { parse_hours, parse_degrees, format_hours, format_degrees } from "./coordinates.mjs";
+import { parse_hours, parse_degrees, format_hours, format_degrees, safe_from_truncation } from "./coordinates.mjs";
 import { hold_button, release_all } from "./hold.mjs";
 import { start_theme, set_site } from "./theme.mjs";
 
@@ -160,8 +160,12 @@ async function poll_log() {
   setTimeout(poll_log, log_every_ms);
 }
 
+function chosen_text(name) {
+  return document.querySelector(`input[name="${name}"]:checked`).value;
+}
+
 function chosen(name) {
-  return Number(document.querySelector(`input[name="${name}"]:checked`).value);
+  return Number(chosen_text(name));
 }
 
 function wire_pad() {
@@ -191,7 +195,7 @@ function wire_focus() {
     const run = () => {
       if (waiting) return;
       waiting = true;
-      const parameters = { Position: direction * focus_step_ms, FocusSpeed: chosen("focus-speed") };
+      const parameters = { Position: direction * focus_step_ms, FocusSpeed: chosen_text("focus-speed") };
       in_order(() => focuser.put("move", parameters))
         .catch((failure) => report("Focus", failure))
         .finally(() => (waiting = false));
@@ -221,7 +225,10 @@ function typed_target() {
     show_goto_message(error, true);
     return null;
   }
-  return { RightAscension: ra.value, Declination: dec.value };
+  return {
+    RightAscension: safe_from_truncation(ra.value, 24 - 1e-9),
+    Declination: safe_from_truncation(dec.value, 90),
+  };
 }
 
 function wire_goto() {

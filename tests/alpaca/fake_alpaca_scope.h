@@ -67,8 +67,9 @@ public:
     void set_site_longitude(double degrees) override { longitude = degrees; }
     utc_clock_time utc_now() const override { return now; }
 
-    scope_outcome focus(bool outward, int ms) override {
-        return answer(std::string("focus ") + (outward ? "out " : "in ") + std::to_string(ms),
+    scope_outcome focus(bool outward, int ms, focus_pace pace) override {
+        const char* paces[] = {"", " slowest", " fastest"};
+        return answer(std::string("focus ") + (outward ? "out " : "in ") + std::to_string(ms) + paces[int(pace)],
                       [&] { moving_focus = true; });
     }
     scope_outcome halt_focus() override { return answer("halt focus", [&] { moving_focus = false; }); }

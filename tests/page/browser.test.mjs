@@ -1,19 +1,18 @@
 // The phone page in Debian's Chromium, driven by playwright-core, with a
 // phone's viewport and touch, against a small server that records what the
-// page sends.
+// page sends (mount.test.mjs runs it on the real server).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import path from "node:path";
 
 import { start_page_server } from "./page_server.mjs";
-import { open_phone, touch_down, night_colour_faults, small_targets } from "./phone.mjs";
+import { open_phone, touch_down, until } from "./phone.mjs";
 
 const output = process.env.ORB_TEST_OUTPUT ?? path.resolve("page_test_output");
 mkdirSync(output, { recursive: true });
 
 // The canned site is London (0°, 51.5° N).
-const london_night = new Date("2026-12-13T22:00:00Z");
 const london_noon = new Date("2026-12-13T12:00:00Z");
 
 let server;
@@ -29,47 +28,12 @@ after(async () => {
   await server?.close();
 });
 
-async function until(what, check, within_ms = 20000) {
-  const end = Date.now() + within_ms;
-  while (!(await check())) {
-    if (Date.now() > end) assert.fail("waited in vain for " + what);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
 
 // The page up: the position shown and the pad on.
 async function shown(page) {
   await page.getByRole("status", { name: "RA", exact: true }).filter({ hasText: "h" }).waitFor();
   await until("the pad", () => page.getByRole("button", { name: "North" }).isEnabled());
 }
-
-test("the page loads clean, names its controls, and wears red on black after dark", async () => {
-  const page = await phone.open(server.url, { at: london_night });
-  await shown(page);
-
-  for (const name of ["North", "South", "East", "West", "Stop", "Goto", "Sync"]) {
-    assert.equal(await page.getByRole("button", { name, exact: true }).count(), 1, name);
-  }
-  assert.equal(await page.getByRole("switch", { name: "Night", exact: true }).getAttribute("aria-checked"), "true");
-  for (const name of ["RA", "Dec"]) assert.equal(await page.getByRole("textbox", { name, exact: true }).count(), 1);
-  assert.equal(await page.getByRole("group", { name: "Rate", exact: true }).count(), 1);
-  for (const name of ["RA", "Dec", "Alt", "Az"]) {
-    assert.equal(await page.getByRole("status", { name, exact: true }).count(), 1, name);
-  }
-
-  assert.deepEqual(await small_targets(page), []);
-  assert.deepEqual(await night_colour_faults(page), []);
-  await page.screenshot({ path: path.join(output, "page-night.png"), fullPage: true });
-
-  await page.getByRole("switch", { name: "Night" }).tap();
-  assert.equal(await page.getByRole("switch", { name: "Night" }).getAttribute("aria-checked"), "false");
-  assert.notDeepEqual(await night_colour_faults(page), []);
-  await page.screenshot({ path: path.join(output, "page-day.png"), fullPage: true });
-
-  assert.deepEqual(phone.console_errors, []);
-  assert.deepEqual(phone.foreign_requests, []);
-  await page.close();
-});
 
 test("by day the page opens in day colours", async () => {
   const page = await phone.open(server.url, { at: london_noon });
@@ -115,8 +79,8 @@ test("a typed target goes out as hours and degrees; a mistyped one never leaves 
   await until("the goto", () => server.puts.length === 1);
   const [member, ra, dec] = server.puts[0].split(" ");
   assert.equal(member, "slewtocoordinatesasync");
-  assert.ok(Math.abs(Number(ra.split("=")[1]) - (5 + 35 / 60)) < 1e-9, ra);
-  assert.ok(Math.abs(Number(dec.split("=")[1]) + (5 + 23 / 60)) < 1e-9, dec);
+  assert.ok(Math.abs(Number(ra.split("=")[1]) - (5 + 35 / 60)) < 1e-6, ra);
+  assert.ok(Math.abs(Number(dec.split("=")[1]) + (5 + 23 / 60)) < 1e-6, dec);
 
   await page.getByRole("textbox", { name: "Dec" }).fill("95");
   await page.getByRole("button", { name: "Sync" }).tap();

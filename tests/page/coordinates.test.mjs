@@ -3,7 +3,9 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { parse_hours, parse_degrees, format_hours, format_degrees } from "../../alpaca/page/coordinates.mjs";
+import {
+  parse_hours, parse_degrees, format_hours, format_degrees, safe_from_truncation,
+} from "../../alpaca/page/coordinates.mjs";
 import { is_dark } from "../../alpaca/page/night.mjs";
 
 const close = (actual, expected) => assert.ok(Math.abs(actual - expected) < 1e-9, `${actual} is not ${expected}`);
@@ -66,6 +68,24 @@ test("positions written to the second, and read back", () => {
   for (const degrees of [-89.5, -0.25, 41.2]) {
     close(parse_degrees(format_degrees(degrees)).value * 3600, Math.round(degrees * 3600));
   }
+});
+
+test("a value typed to the second keeps its second when the scope's codec cuts the fraction", () => {
+  // As the codec splits: whole units, then minutes and seconds, each cut.
+  const seconds_cut = (value) => {
+    const minutes = (Math.abs(value) % 1) * 60;
+    return [Math.trunc(Math.abs(value)), Math.trunc(minutes), Math.trunc((minutes % 1) * 60)];
+  };
+  // Without the nudge these come out a second short: 0:00:12, 0:01:00, 0:30:01, ...
+  const typed = [["-0:00:13", 90, [0, 0, 13]], ["0:01:01", 24, [0, 1, 1]], ["0:30:02", 24, [0, 30, 2]],
+    ["-0:31:04", 90, [0, 31, 4]], ["-5:23:28", 90, [5, 23, 28]], ["41:16:09", 90, [41, 16, 9]], ["0", 90, [0, 0, 0]]];
+  for (const [text, limit, parts] of typed) {
+    const value = (limit === 24 ? parse_hours : parse_degrees)(text).value;
+    assert.deepEqual(seconds_cut(safe_from_truncation(value, limit)), parts, text);
+  }
+  assert.equal(safe_from_truncation(90, 90), 90);
+  assert.equal(safe_from_truncation(-90, 90), -90);
+  assert.ok(safe_from_truncation(23.99999999, 24 - 1e-9) < 24);
 });
 
 test("dark from sunset to sunrise at the site", () => {

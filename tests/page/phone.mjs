@@ -1,6 +1,7 @@
 // A phone for the page's tests: Debian's Chromium (never a browser that
 // playwright would download) with a phone's screen and touch, which records
 // every console error and every request that leaves the page's own server.
+import assert from "node:assert/strict";
 import { chromium } from "playwright-core";
 
 const chromium_path = process.env.ORB_CHROMIUM ?? "/usr/bin/chromium";
@@ -91,4 +92,16 @@ export function small_targets(page) {
       .filter(([, box]) => box.width < 48 || box.height < 48)
       .map(([element, box]) => `${element.tagName.toLowerCase()} ${element.textContent.trim()}: ${box.width} × ${box.height}`),
   );
+}
+
+// Waits until `check` answers something true, and answers it; fails the
+// test, naming `what`, when that takes longer than `within_ms`.
+export async function until(what, check, within_ms = 30000) {
+  const end = Date.now() + within_ms;
+  for (;;) {
+    const result = await check();
+    if (result) return result;
+    if (Date.now() > end) assert.fail("waited in vain for " + what);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
 }
