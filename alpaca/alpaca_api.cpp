@@ -5,6 +5,7 @@
 #include "alpaca/alpaca_route.h"
 #include "alpaca/http_reader.h"
 #include "alpaca/http_response.h"
+#include "alpaca/page_response.h"
 #include "orb_build_info.h"
 #include "text/utf8_text.h"
 
@@ -52,6 +53,16 @@ alpaca_api::response alpaca_api::respond(std::string_view request_bytes) {
     const http_read_result read = read_http_request(request_bytes);
     if (read.failure != 0) return plain_error(read.failure, read.reason, true);
     const http_request& request = read.request;
+    // The phone page's files are no Alpaca call: nothing to log.
+    if (std::optional<std::string> page = page_response(request, !request.keep_alive)) {
+        response out;
+        out.close = !request.keep_alive;
+        out.keep_alive = request.keep_alive;
+        out.bytes = std::move(*page);
+        return out;
+    }
+    const std::string_view path = std::string_view(request.target).substr(0, request.target.find('?'));
+    if (page_status_ && request.method == "GET" && path == "/orb/v1/status") return page_status_response(request);
     const alpaca_route route = route_alpaca(request.target);
     const bool put = request.method == "PUT";
     if (route.where == alpaca_route::kind::unknown) {
@@ -131,5 +142,20 @@ alpaca_api::response alpaca_api::finish(const response& held, const member_answe
     response out = envelope(held.client_transaction, held.keep_alive, outcome);
     out.client_id = held.client_id;
     out.call = held.call;
+    return out;
+}
+
+alpaca_api::response alpaca_api::page_status_response(const http_request& request) {
+    const std::size_t question = request.target.find('?');
+    const alpaca_parameters parameters(
+        question == std::string::npos ? std::string_view() : std::string_view(request.target).substr(question + 1),
+        false);
+    const page_status status = page_status_();
+    nlohmann::json lines = nlohmann::json::array();
+    for (const std::string& line : status.lines) lines.push_back(utf8_from_program_text(line));
+    response out = envelope(read_alpaca_id(parameters.find("ClientTransactionID")), request.keep_alive,
+                            member_answer::of({{"Model", utf8_from_program_text(status.model)}, {"Lines", std::move(lines)}}));
+    out.client_id = read_alpaca_id(parameters.find("ClientID"));
+    out.answer.clear(); // polled twice a second: kept out of the log
     return out;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,13 @@ struct server_description {
     std::string server_name = "ORB telescope server";
     std::string manufacturer = "ORB";
     std::string location;
+};
+
+// What the phone page shows beside the Alpaca API (GET /orb/v1/status):
+// the scope's model and the last lines of the status log.
+struct page_status {
+    std::string model;
+    std::vector<std::string> lines;
 };
 
 struct alpaca_route;
@@ -42,15 +50,19 @@ public:
     alpaca_api(server_description description, std::vector<alpaca_device*> devices);
 
     response respond(std::string_view request_bytes);
+    // Serves GET /orb/v1/status from `status`; without it, that path is unknown.
+    void serve_page_status(std::function<page_status()> status) { page_status_ = std::move(status); }
     // The reply to a held request, with how its wait ended.
     response finish(const response& held, const member_answer& outcome);
 
 private:
     response device_call_response(const http_request& request, const alpaca_route& route);
+    response page_status_response(const http_request& request);
     response envelope(std::uint32_t client_transaction, bool keep_alive, const member_answer& answer);
     alpaca_device* find_device(const std::string& type, int number) const;
 
     server_description description_;
     std::vector<alpaca_device*> devices_;
     std::uint32_t server_transaction_ = 0;
+    std::function<page_status()> page_status_;
 };

@@ -12,8 +12,11 @@ public:
     virtual void type_latitude(double degrees) = 0;
     virtual void type_longitude_west(double degrees) = 0;
 
-    // The speed chosen on the focus panel.
+    // The speed chosen on the focus panel, and the numbers of its first
+    // (slowest) and last (fastest) speed buttons.
     virtual int focus_speed() const = 0;
+    virtual int slowest_focus_speed() const = 0;
+    virtual int fastest_focus_speed() const = 0;
     // Whether the focus panel's timed stop is still to come.
     virtual bool focus_running() const = 0;
     // Cancels the timed stop, as the panel's Stop button does.

@@ -28,7 +28,15 @@ alpaca_room::alpaca_room(event_loop& loop, alpaca_settings& settings, alpaca_sco
       scope_(scope),
       log_(log),
       ports_(ports),
-      telescope_(scope, settings),
+      deadman_(loop,
+               [this](int axis) {
+                   const scope_outcome stopped = scope_.stop_axis(axis);
+                   log_.update_status_log("Alpaca moveaxis on axis " + std::to_string(axis) +
+                                              " not renewed in time: " +
+                                              (stopped.ok ? "stopped" : "stop failed: " + stopped.reason),
+                                          true);
+               }),
+      telescope_(scope, settings, &deadman_),
       focuser_(scope, settings),
       api_({}, {&telescope_, &focuser_}),
       held_timer_(loop, "alpaca_held_timer"),
@@ -44,6 +52,8 @@ alpaca_room::alpaca_room(event_loop& loop, alpaca_settings& settings, alpaca_sco
                .notice = [this](const std::string& why) { log_.update_status_log("Alpaca " + why, true); },
                .framer = [](const stream_limits&) { return std::make_unique<http_request_framer>(); }}),
       discovery_(make_udp_socket()) {
+    log_.add_display([tail = log_tail_](const std::string& line) { tail->add(line); });
+    api_.serve_page_status([this] { return page_status{ports_.panels().scope_name(), log_tail_->lines()}; });
     held_timer_.set_interval(held_check_interval);
     held_timer_.on_timer = [this] { check_held(); };
     silence_timer_.set_interval(silence_check_interval);
@@ -114,6 +124,8 @@ void alpaca_room::stop() {
 }
 
 void alpaca_room::log_answer(const alpaca_api::response& response) {
+    // The page's files and status poll: no Alpaca call, nothing to show.
+    if (response.call.empty() && response.answer.empty()) return;
     ports_.update_status_log(client_name(response.client_id) + " : " + response.call + " -> " + response.answer);
 }
 

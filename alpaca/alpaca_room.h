@@ -15,7 +15,9 @@
 #include "alpaca/alpaca_api.h"
 #include "alpaca/alpaca_scope.h"
 #include "alpaca/alpaca_settings.h"
+#include "alpaca/axis_deadman.h"
 #include "alpaca/client_roll.h"
+#include "alpaca/status_tail.h"
 #include "alpaca/focuser_device.h"
 #include "alpaca/telescope_device.h"
 #include "command_server/stream_server.h"
@@ -49,6 +51,8 @@ public:
     // often the silent clients are looked for.
     static constexpr int held_check_interval = 250;
     static constexpr int silence_check_interval = 5000;
+    // The status log's lines that the phone page can read.
+    static constexpr std::size_t page_log_lines = 20;
 
 private:
     struct held_call {
@@ -68,10 +72,13 @@ private:
     alpaca_scope& scope_;
     status_logger& log_;
     const link_ports& ports_;
+    axis_deadman deadman_;
     telescope_device telescope_;
     focuser_device focuser_;
     alpaca_api api_;
     client_roll roll_;
+    // Shared with the status logger's display, which may outlive the room.
+    std::shared_ptr<status_tail> log_tail_ = std::make_shared<status_tail>(page_log_lines);
     std::vector<held_call> held_;
     timer held_timer_;
     timer silence_timer_;

@@ -10,6 +10,8 @@
 #include <string>
 
 // How a call that reached the scope went.
+enum class focus_pace { chosen, slowest, fastest };
+
 struct scope_outcome {
     bool ok = true;
     // When not ok: the scope's own reason ("Object Below Horizon") or a
@@ -91,9 +93,10 @@ public:
     virtual bool pulse_guiding() const = 0;
 
     // ---- the focuser ----
-    // Runs it for the time at the focus panel's chosen speed; its timed
-    // stop ends the run.
-    virtual scope_outcome focus(bool outward, int milliseconds) = 0;
+    // Runs it for the time at the focus panel's chosen speed, or at its
+    // slowest or fastest (the phone page's two); the panel's timed stop
+    // ends the run.
+    virtual scope_outcome focus(bool outward, int milliseconds, focus_pace pace) = 0;
     virtual scope_outcome halt_focus() = 0;
     virtual bool focus_moving() const = 0;
 

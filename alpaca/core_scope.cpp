@@ -120,10 +120,12 @@ utc_clock_time core_scope::utc_now() const {
     return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
 }
 
-scope_outcome core_scope::focus(bool outward, int milliseconds) {
+scope_outcome core_scope::focus(bool outward, int milliseconds, focus_pace pace) {
+    const int speed = pace == focus_pace::slowest   ? panels_.slowest_focus_speed()
+                      : pace == focus_pace::fastest ? panels_.fastest_focus_speed()
+                                                    : panels_.focus_speed();
     // Meade's ":F-#" moves away from the objective: the operation's "-".
-    const scope_outcome outcome =
-        outcome_of(state_.focus(panels_.focus_speed(), outward ? '-' : '+', milliseconds), "Focus refused");
+    const scope_outcome outcome = outcome_of(state_.focus(speed, outward ? '-' : '+', milliseconds), "Focus refused");
     if (outcome.ok && panels_.focus_running()) panels_.stretch_focus_stop(milliseconds);
     return outcome;
 }

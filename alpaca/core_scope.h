@@ -55,7 +55,7 @@ public:
     scope_outcome pulse_guide(int direction, int milliseconds, bool& busy) override;
     bool pulse_guiding() const override { return state_.pulsing().any(); }
 
-    scope_outcome focus(bool outward, int milliseconds) override;
+    scope_outcome focus(bool outward, int milliseconds, focus_pace pace) override;
     scope_outcome halt_focus() override;
     bool focus_moving() const override { return panels_.focus_running(); }
 

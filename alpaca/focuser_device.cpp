@@ -35,8 +35,16 @@ focuser_device::focuser_device(alpaca_scope& scope, const alpaca_settings& setti
         if (position < -max_increment || position > max_increment)
             return member_answer::error(alpaca_error::invalid_value,
                                         "Position beyond maxincrement (" + std::to_string(max_increment) + ")");
+        // Ours, sent by the phone page: Slow or Fast, the focus panel's
+        // slowest or fastest speed in place of its chosen one.
+        focus_pace pace = focus_pace::chosen;
+        if (const std::optional<std::string> speed = call.parameters.find("FocusSpeed")) {
+            if (*speed != "Slow" && *speed != "Fast")
+                return member_answer::error(alpaca_error::invalid_value, "FocusSpeed is neither Slow nor Fast");
+            pace = *speed == "Slow" ? focus_pace::slowest : focus_pace::fastest;
+        }
         need_link(call);
-        if (position != 0) check(scope_.focus(position > 0, std::abs(position)));
+        if (position != 0) check(scope_.focus(position > 0, std::abs(position), pace));
         return member_answer::done();
     });
     add_member("halt", {}, [this](const device_call& call) {

@@ -33,6 +33,7 @@ struct http_reader_callbacks {
         for (char& c : name)
             if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
         if (name == "content-type") s.request.content_type = s.header_value;
+        if (name == "if-none-match") s.request.if_none_match = s.header_value;
         s.header_field.clear();
         s.header_value.clear();
         s.in_value = false;

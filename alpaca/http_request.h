@@ -9,6 +9,7 @@ struct http_request {
     std::string method;       // "GET", "PUT", ...
     std::string target;       // the request target as sent: "/api/v1/telescope/0/slewing?ClientID=1"
     std::string content_type; // the Content-Type header's value, as sent
+    std::string if_none_match; // the If-None-Match header's value, as sent (the page's ETags)
     std::string body;
     // Whether the connection stays open after the reply (HTTP/1.1 without
     // "Connection: close", or HTTP/1.0 with "Connection: keep-alive").

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "alpaca/axis_deadman.h"
 #include "alpaca/sky_time.h"
 
 namespace {
@@ -28,7 +29,7 @@ constexpr axis_speed speeds[] = {axis_speed::guide, axis_speed::centre, axis_spe
 
 } // namespace
 
-telescope_device::telescope_device(alpaca_scope& scope, alpaca_settings& settings)
+telescope_device::telescope_device(alpaca_scope& scope, alpaca_settings& settings, axis_deadman* deadman)
     : alpaca_device(scope,
                     {.type = "telescope",
                      .type_name = "Telescope",
@@ -36,7 +37,8 @@ telescope_device::telescope_device(alpaca_scope& scope, alpaca_settings& setting
                      .description = "Meade LX200 or AutoStar mount on the ORB telescope server",
                      .interface_version = 4},
                     settings.telescope_id),
-      settings_(settings) {
+      settings_(settings),
+      deadman_(deadman) {
     add_capabilities();
     add_position_members();
     add_slew_members();
@@ -160,6 +162,7 @@ void telescope_device::add_slew_members() {
     add_member("synctotarget", {}, [this](const device_call& call) { return sync(call, target()); });
     add_member("abortslew", {}, [this](const device_call& call) {
         need_link(call);
+        if (deadman_ != nullptr) deadman_->forget_all(); // every motion stops
         check(scope_.abort_slew());
         return member_answer::done();
     });
@@ -214,8 +217,19 @@ void telescope_device::add_motion_members() {
             if (std::fabs(std::fabs(rate) - speed_rate(speed)) <= speed_rate(speed) * 1e-6) chosen = &speed;
         if (rate != 0 && chosen == nullptr)
             throw member_failure{alpaca_error::invalid_value, "Rate is none of the rates axisrates lists"};
+        // Ours, sent by the phone page: stop the axis unless the call is
+        // renewed within this many milliseconds.
+        std::optional<std::int32_t> stop_after;
+        if (deadman_ != nullptr && call.parameters.find("StopAfterMs")) {
+            stop_after = call.integer("StopAfterMs");
+            check_range(*stop_after, 1, longest_stop_after, "StopAfterMs");
+        }
         need_link(call);
         check(rate == 0 ? scope_.stop_axis(axis) : scope_.move_axis(axis, *chosen, rate > 0));
+        if (deadman_ != nullptr) {
+            if (rate != 0 && stop_after) deadman_->renew(axis, milliseconds(*stop_after));
+            else deadman_->forget(axis);
+        }
         return member_answer::done();
     });
     add_member("trackingrates", constant(nlohmann::json::array({0, 1})));

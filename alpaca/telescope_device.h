@@ -7,10 +7,16 @@
 #include "alpaca/alpaca_device.h"
 #include "alpaca/alpaca_settings.h"
 
+class axis_deadman;
+
 class telescope_device final : public alpaca_device {
 public:
-    // The scope and the settings must outlive the device.
-    telescope_device(alpaca_scope& scope, alpaca_settings& settings);
+    // The scope, the settings and the dead-man must outlive the device.
+    // Without a dead-man, moveaxis takes no StopAfterMs (it is ignored).
+    telescope_device(alpaca_scope& scope, alpaca_settings& settings, axis_deadman* deadman = nullptr);
+
+    // The longest StopAfterMs a moveaxis may ask for, in milliseconds.
+    static constexpr int longest_stop_after = 60000;
 
 private:
     nlohmann::json operational_state(const device_call& call) override;
@@ -31,4 +37,5 @@ private:
     member_answer sync(const device_call& call, const equatorial_position& at);
 
     alpaca_settings& settings_;
+    axis_deadman* deadman_;
 };

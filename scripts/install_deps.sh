@@ -17,8 +17,10 @@ server=(g++ cmake ninja-build make pkg-config libhttp-parser-dev liburiparser-de
 desktop=(qt6-base-dev fonts-liberation2)
 # systemd-analyze (package systemd) checks the service unit and rates its
 # sandbox; installing it starts no service. curl is the HTTP client of the
-# Alpaca front end's tests.
-tests=(libgtest-dev libgmock-dev systemd curl)
+# Alpaca front end's tests. The phone page's tests: Node.js runs them (node
+# --test) and drives Debian's Chromium through playwright-core, which npm
+# installs from tests/package-lock.json (no browser of its own is downloaded).
+tests=(libgtest-dev libgmock-dev systemd curl nodejs chromium)
 # CPack's Debian generator finds library dependencies with dpkg-shlibdeps
 # (dpkg-dev) and tells executables by file.
 packaging=(dpkg-dev file fakeroot)
@@ -36,23 +38,40 @@ for need in "$@"; do
 done
 
 missing=()
+# A Node.js from elsewhere (nodesource) carries npm inside its own package.
+if [[ " ${packages[*]} " == *" nodejs "* ]] && ! command -v npm >/dev/null; then
+  packages+=(npm)
+fi
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
     || missing+=("$package")
 done
 
-[ ${#missing[@]} -gt 0 ] || exit 0
+install_missing() {
+  [ ${#missing[@]} -gt 0 ] || return 0
+  # apt-get must run as root: a user's call goes through sudo.
+  if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+  elif command -v sudo >/dev/null; then
+    as_root=(sudo)
+  else
+    echo "$0: the Debian packages ${missing[*]} are missing, and installing them needs root:" >&2
+    echo "run this command as root, or install them as root (apt-get install ${missing[*]}) and run it again" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+install_missing
 
-# apt-get must run as root: a user's call goes through sudo.
-if [ "$(id -u)" -eq 0 ]; then
-  as_root=()
-elif command -v sudo >/dev/null; then
-  as_root=(sudo)
-else
-  echo "$0: the Debian packages ${missing[*]} are missing, and installing them needs root:" >&2
-  echo "run this command as root, or install them as root (apt-get install ${missing[*]}) and run it again" >&2
-  exit 1
-fi
-echo "Installing: ${missing[*]}"
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+# playwright-core for the page's browser tests, exactly as locked, when
+# tests/node_modules is missing or older than the lock.
+for need in "$@"; do
+  [ "$need" = test ] || continue
+  tests_dir="$(dirname "$0")/../tests"
+  if ! [ "$tests_dir/node_modules/.package-lock.json" -nt "$tests_dir/package-lock.json" ]; then
+    echo "Installing the browser tests' npm packages (npm ci in tests/)"
+    (cd "$tests_dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+done

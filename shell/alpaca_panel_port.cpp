@@ -33,6 +33,12 @@ void alpaca_panel_port::type_longitude_west(double degrees) {
 
 int alpaca_panel_port::focus_speed() const { return program_.focus->focus_speed; }
 
+int alpaca_panel_port::slowest_focus_speed() const { return program_.focus->start_focus_speed; }
+
+int alpaca_panel_port::fastest_focus_speed() const {
+    return program_.focus->start_focus_speed + program_.focus->focus_speeds - 1;
+}
+
 bool alpaca_panel_port::focus_running() const { return program_.focus->focus_timer.enabled(); }
 
 void alpaca_panel_port::cancel_focus_stop() { program_.focus->focus_timer.stop(); }

@@ -17,6 +17,8 @@ public:
     void type_longitude_west(double degrees) override;
 
     int focus_speed() const override;
+    int slowest_focus_speed() const override;
+    int fastest_focus_speed() const override;
     bool focus_running() const override;
     void cancel_focus_stop() override;
     void stretch_focus_stop(int milliseconds) override;

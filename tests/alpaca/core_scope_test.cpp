@@ -47,6 +47,8 @@ struct typed_panels final : alpaca_panels {
     void type_latitude(double degrees) override { latitude_typed = degrees; }
     void type_longitude_west(double degrees) override { longitude_west_typed = degrees; }
     int focus_speed() const override { return speed; }
+    int slowest_focus_speed() const override { return 1; }
+    int fastest_focus_speed() const override { return 4; }
     bool focus_running() const override { return running; }
     void cancel_focus_stop() override { running = false; }
     void stretch_focus_stop(int milliseconds) override { stop_after = milliseconds; }
@@ -154,17 +156,20 @@ TEST_F(core_scope_test, moves_tracking_and_focus_send_the_operations_every_front
     door.stop_axis(1);
     door.set_tracking_rate(tracking_choice::lunar);
     door.abort_slew();
-    door.focus(true, 1200);
+    door.focus(true, 1200, focus_pace::chosen);
     EXPECT_EQ(panels.stop_after, 0) << "no timed stop runs on the test scope: nothing to stretch";
+    door.focus(false, 300, focus_pace::slowest);
+    door.focus(true, 300, focus_pace::fastest);
     panels.running = true;
-    door.focus(false, 8000);
+    door.focus(false, 8000, focus_pace::chosen);
     EXPECT_EQ(panels.stop_after, 8000) << "a run longer than the panel's Max Timeout";
     door.halt_focus();
     EXPECT_FALSE(panels.running);
     EXPECT_EQ(scope.operations,
               (std::vector<std::string>{"speed_slew", "move_east", "speed_guide", "move_south", "stop_east", "stop_west",
                                         "stop_north", "stop_south", "lunar_tracking", "stop_all",
-                                        "focus(speed=3,dir=-,timeout=1200)", "focus(speed=3,dir=+,timeout=8000)",
+                                        "focus(speed=3,dir=-,timeout=1200)", "focus(speed=1,dir=+,timeout=300)",
+                                        "focus(speed=4,dir=-,timeout=300)", "focus(speed=3,dir=+,timeout=8000)",
                                         "stop_focus"}));
     EXPECT_EQ(door.tracking_rate(), tracking_choice::lunar);
 }

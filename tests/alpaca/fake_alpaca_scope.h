@@ -67,8 +67,9 @@ public:
     void set_site_longitude(double degrees) override { longitude = degrees; }
     utc_clock_time utc_now() const override { return now; }
 
-    scope_outcome focus(bool outward, int ms) override {
-        return answer(std::string("focus ") + (outward ? "out " : "in ") + std::to_string(ms),
+    scope_outcome focus(bool outward, int ms, focus_pace pace) override {
+        const char* paces[] = {"", " slowest", " fastest"};
+        return answer(std::string("focus ") + (outward ? "out " : "in ") + std::to_string(ms) + paces[int(pace)],
                       [&] { moving_focus = true; });
     }
     scope_outcome pulse_guide(int direction, int milliseconds, bool& busy) override {

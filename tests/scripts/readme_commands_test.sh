@@ -19,9 +19,10 @@ if versioned=$(grep -E '(_|[^a-z]v)[0-9]+\.[0-9]+' <<<"$commands"); then
   fail "a command of the README names a version"
 fi
 
-# Every file of the sources but the build's own (CMake is the one place).
+# Every file of the sources but the build's own (CMake is the one place) and
+# the npm packages the browser tests install.
 cd "$source_dir"
-if named=$(grep -rnF --exclude-dir=build --exclude-dir=.git --exclude=CMakeLists.txt "$version" .); then
+if named=$(grep -rnF --exclude-dir=build --exclude-dir=.git --exclude-dir=node_modules --exclude=CMakeLists.txt "$version" .); then
   echo "$named"
   fail "version $version is written outside CMakeLists.txt"
 fi

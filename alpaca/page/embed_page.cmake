@@ -1,0 +1,40 @@
+# Writes OUTPUT, a C++ file that holds the bytes of each of FILES (the phone
+# page) with its content type and ETag, for alpaca/page/page_files.cpp.
+# Run at build time: cmake -DOUTPUT=... -DFILES="a;b" -P embed_page.cmake
+set(types_html "text/html; charset=utf-8")
+set(types_css "text/css; charset=utf-8")
+set(types_mjs "text/javascript; charset=utf-8")
+
+set(arrays "")
+set(entries "")
+set(index 0)
+foreach(file IN LISTS FILES)
+  get_filename_component(name ${file} NAME)
+  get_filename_component(extension ${file} LAST_EXT)
+  string(SUBSTRING "${extension}" 1 -1 extension)
+  set(type "${types_${extension}}")
+  if(type STREQUAL "")
+    message(FATAL_ERROR "embed_page.cmake: no content type for ${name}")
+  endif()
+  file(READ ${file} bytes HEX)
+  string(LENGTH "${bytes}" hex_length)
+  math(EXPR size "${hex_length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
+  string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
+  file(SHA256 ${file} hash)
+  string(SUBSTRING ${hash} 0 32 hash)
+  string(APPEND arrays "const unsigned char file_${index}[] = {\n${bytes}0};\n")
+  string(APPEND entries "    {\"${name}\", \"${type}\", {reinterpret_cast<const char*>(file_${index}), ${size}}, \"\\\"${hash}\\\"\"},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+
+set(text "// Made at build time by alpaca/page/embed_page.cmake from the files of\n")
+string(APPEND text "// alpaca/page/: do not edit.\n#include \"alpaca/page/page_files.h\"\n\nnamespace {\n${arrays}} // namespace\n\n")
+string(APPEND text "extern const page_file embedded_page_files[];\nextern const std::size_t embedded_page_file_count;\n\n")
+string(APPEND text "const page_file embedded_page_files[] = {\n${entries}};\n")
+string(APPEND text "const std::size_t embedded_page_file_count = ${index};\n")
+
+# Rewritten only when it changes, so that an unchanged page compiles nothing.
+file(WRITE ${OUTPUT}.new "${text}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)
