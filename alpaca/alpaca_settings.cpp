@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 
+#include "scope_link/pulse_guide.h"
 #include "settings/settings_file.h"
 
 namespace {
@@ -38,7 +39,9 @@ void alpaca_settings::load(const ini_file& file) {
     if (port < 0 || port > 65535) port = defaults.port;
     discovery_port = file.read_integer(section, "discovery_port", defaults.discovery_port);
     if (discovery_port < 0 || discovery_port > 65535) discovery_port = defaults.discovery_port;
-    guide_rate = read_rate(file, "guide_rate", defaults.guide_rate);
+    pulse_settings guiding;
+    guiding.load(file);
+    guide_rate = guiding.guide_rate * sidereal_degrees_per_second;
     centre_rate = read_rate(file, "centre_rate", defaults.centre_rate);
     move_rate = read_rate(file, "move_rate", defaults.move_rate);
     slew_rate = read_rate(file, "slew_rate", defaults.slew_rate);
@@ -55,7 +58,6 @@ void alpaca_settings::save(ini_file& file) const {
     file.write_string(section, "address", address);
     file.write_integer(section, "port", port);
     file.write_integer(section, "discovery_port", discovery_port);
-    file.write_float(section, "guide_rate", guide_rate);
     file.write_float(section, "centre_rate", centre_rate);
     file.write_float(section, "move_rate", move_rate);
     file.write_float(section, "slew_rate", slew_rate);

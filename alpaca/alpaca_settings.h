@@ -8,14 +8,20 @@
 
 class ini_file;
 
+// The sidereal rate: 15.041 arcseconds per second.
+inline constexpr double sidereal_degrees_per_second = 15.041 / 3600;
+
 struct alpaca_settings {
     bool enabled = false;
     std::string address = "127.0.0.1";
     int port = 11111;           // the common Alpaca port
     int discovery_port = 32227; // 0: no discovery
     // The speeds of the motion keys in degrees per second, as moveaxis and
-    // axisrates give them.
-    double guide_rate = 0.0042; // about sidereal
+    // axisrates give them. The guide rate is not a key of this section: it
+    // is the section "guiding"'s guide_rate (a share of sidereal) in
+    // degrees per second, which guideraterightascension and
+    // guideratedeclination report too.
+    double guide_rate = 0.5 * sidereal_degrees_per_second;
     double centre_rate = 0.067; // about 16 times sidereal
     double move_rate = 1.0;
     double slew_rate = 4.0;

@@ -243,7 +243,8 @@ void telescope_device::add_motion_members() {
             check(scope_.set_tracking_rate(tracking_choice(rate)));
             return member_answer::done();
         });
-    // The guide rate reads as the guide key's speed.
+    // The guide rate of the section "guiding", in degrees per second; it is
+    // also the guide key's speed.
     add_member("guideraterightascension", [this](const device_call&) { return value(settings_.guide_rate); },
                [](const device_call&) {
                    return member_answer::error(alpaca_error::not_implemented, "Guide rates cannot be set on this mount");

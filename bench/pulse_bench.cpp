@@ -2,8 +2,9 @@
 // 1000 ms from one of our clients, to the whole program, whose scope is the
 // fake LX200 pacing its bytes at 9600 baud; the lateness is measured at the
 // fake, from the move's arrival to the stop's, less the duration asked.
-// Each series runs first alone, then while four LX200 programs poll
-// ":GR#:GD#" and four of our clients "get_ra_dec" every 50 ms; and each the
+// Each series runs first alone, then while four Alpaca programs poll
+// rightascension and ispulseguiding, four LX200 programs poll ":GR#:GD#"
+// and four of our clients "get_ra_dec" every 50 ms; and each the
 // way the server keeps deadlines, then the naive way (every operation
 // starts whatever the deadline, so the stop waits for a poll on the line).
 // Target: kept deadlines under load, p99 under 10 ms and max under 25 ms.
@@ -25,6 +26,7 @@
 
 #include "shell/program.h"
 #include "tests/fixtures/fake_lx200.h"
+#include "tests/fixtures/http_test_client.h"
 #include "tests/fixtures/tcp_test_client.h"
 
 #include <pthread.h>
@@ -65,6 +67,7 @@ struct bench {
     orb_program& program;
     int port;
     int lx200_port;
+    int alpaca_port;
 
     series_figures run(int pulses, bool load, bool keep_deadlines) {
         program.kit().loop().run_and_wait([&] { program.comms->pulses.keep_deadlines = keep_deadlines; });
@@ -73,6 +76,14 @@ struct bench {
         std::atomic<int> answered{0}, failed{0};
         std::vector<std::thread> pollers;
         for (int i = 0; load && i < 4; ++i) {
+            pollers.emplace_back([&] {
+                http_test_client guider(alpaca_port);
+                while (polling) {
+                    guider.get("/api/v1/telescope/0/rightascension", milliseconds(2000));
+                    guider.get("/api/v1/telescope/0/ispulseguiding", milliseconds(2000));
+                    std::this_thread::sleep_for(milliseconds(50));
+                }
+            });
             pollers.emplace_back([&] {
                 tcp_test_client planetarium(lx200_port);
                 while (polling) {
@@ -154,6 +165,7 @@ int main(int argc, char** argv) {
     std::ofstream(dir + "server.ini") << "[config]\nscope_enabled=1\nscope_type=1\n"
                                       << "[comms]\ntimeout=1000\ninterval=10\n"
                                       << "[lx200]\nenabled=1\naddress=127.0.0.1\nport=0\n"
+                                      << "[alpaca]\nenabled=1\naddress=127.0.0.1\nport=0\ndiscovery_port=0\n"
                                       << "[serial_devices]\nCOM1=" << scope.device_path() << "\n";
     steady_clock_source clock;
     auto program = std::make_unique<orb_program>(clock, dir);
@@ -163,7 +175,8 @@ int main(int argc, char** argv) {
     program->core->listen_on("127.0.0.1", 0);
     const std::vector<int> ports = program->core->server_ports();
     const std::optional<int> lx200_port = program->core->lx200_port();
-    if (ports.empty() || !lx200_port) {
+    const std::optional<int> alpaca_port = program->alpaca->port();
+    if (ports.empty() || !lx200_port || !alpaca_port) {
         std::fprintf(stderr, "pulse_bench: the servers did not start\n");
         return 1;
     }
@@ -178,7 +191,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    bench b{scope, *program, ports.front(), *lx200_port};
+    bench b{scope, *program, ports.front(), *lx200_port, *alpaca_port};
     std::printf("%d pulses of 50-1000 ms per series; stop lateness at the scope in ms%s\n", pulses,
                 first ? "" : " (no real-time priority: the machine's load is in the figures)");
     std::printf("%-28s %8s %8s %8s %8s %8s %14s\n", "series", "p50", "p99", "max", "min", "missing",

@@ -138,6 +138,9 @@ TEST_F(api_fixture, moveaxis_runs_one_axis_at_a_listed_rate_and_zero_stops_it) {
     const nlohmann::json rates = json(get(base + "axisrates?Axis=0"))["Value"];
     ASSERT_EQ(rates.size(), 4u);
     EXPECT_EQ(rates[0]["Minimum"], settings.guide_rate);
+    EXPECT_NEAR(json(get(base + "guideraterightascension"))["Value"].get<double>(), 0.5 * 0.0041780, 1e-6)
+        << "the section guiding's 0.5 times sidereal, in degrees per second";
+    EXPECT_EQ(json(get(base + "guideratedeclination"))["Value"], settings.guide_rate);
     EXPECT_EQ(rates[3]["Maximum"], settings.slew_rate);
     EXPECT_EQ(json(get(base + "axisrates?Axis=2"))["Value"], nlohmann::json::array());
 

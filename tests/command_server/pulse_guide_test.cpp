@@ -1,9 +1,9 @@
 // Guide pulses through the whole program over real sockets, with the fake
 // LX200 behind the real termios link on the real clock: what each pulse
 // sends in both ways, from our protocol and from LX200 clients; the stop's
-// time at the scope while LX200 programs and our clients poll; two axes at
-// once; a refused second pulse; a goto that ends a pulse; a scope that
-// falls silent during one. Bounds on time are loose: the machine is shared.
+// time at the scope while Alpaca programs, LX200 programs and our clients
+// poll; two axes at once; a refused second pulse; a goto that ends a pulse;
+// a scope that falls silent during one. Bounds on time are loose: the machine is shared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 
 #include "tests/command_server/network_fixture.h"
 #include "tests/fixtures/fake_lx200.h"
+#include "tests/fixtures/http_test_client.h"
 
 namespace {
 
@@ -30,11 +31,13 @@ struct paced_lx200 {
 struct pulse_guide_test : paced_lx200, network_fixture {
     int port = -1;
     int lx200_port = -1;
+    int alpaca_port = -1;
 
     pulse_guide_test()
         : network_fixture("[config]\nscope_enabled=1\nscope_type=1\n"
                           "[comms]\ntimeout=300\ninterval=10\n"
                           "[lx200]\nenabled=1\naddress=127.0.0.1\nport=0\nposition_age=250\n"
+                          "[alpaca]\nenabled=1\naddress=127.0.0.1\nport=0\ndiscovery_port=0\n"
                           "[serial_devices]\nCOM1=" + scope->device_path() + "\n") {
         scope->set_baud(9600);
     }
@@ -45,6 +48,8 @@ struct pulse_guide_test : paced_lx200, network_fixture {
         ASSERT_GT(port, 0);
         lx200_port = on_model([this] { return core->lx200_port().value_or(-1); });
         ASSERT_GT(lx200_port, 0);
+        alpaca_port = on_model([this] { return program->alpaca->port().value_or(-1); });
+        ASSERT_GT(alpaca_port, 0);
     }
 
     // A client of ours that has sent "play" and "connect".
@@ -138,11 +143,12 @@ TEST_F(pulse_guide_test, each_direction_sends_its_commands_in_both_ways) {
     EXPECT_EQ(std::vector<std::string>(sent.end() - 3, sent.end()), (std::vector<std::string>{"RG", "Me", "Qe"}));
 }
 
-// Four LX200 programs poll the position (answered from the shared reading
-// while a pulse runs) and four of our clients read it from the scope each
-// time (held until the stop when a read could outlast a deadline): every
-// stop comes, after its move, and close to its time, and every poll is
-// answered.
+// Four Alpaca programs poll the position and whether the mount is pulse
+// guiding, four LX200 programs poll the position (answered from the shared
+// reading while a pulse runs) and four of our clients read it from the
+// scope each time (held until the stop when a read could outlast a
+// deadline): every stop comes, after its move, and close to its time, and
+// every poll is answered.
 TEST_F(pulse_guide_test, the_stop_is_on_time_while_clients_poll) {
     auto client = player();
     std::atomic<bool> polling{true};
@@ -155,6 +161,19 @@ TEST_F(pulse_guide_test, the_stop_is_on_time_while_clients_poll) {
             while (polling) {
                 planetarium.send(":GR#:GD#");
                 if (planetarium.bytes(19, 2000ms)) ++answered;
+                std::this_thread::sleep_for(50ms);
+            }
+        });
+        pollers.emplace_back([&] {
+            http_test_client guider(alpaca_port);
+            while (polling) {
+                for (const char* member : {"rightascension", "ispulseguiding"}) {
+                    const std::optional<http_test_response> got =
+                        guider.get(std::string("/api/v1/telescope/0/") + member);
+                    const bool good = got && got->status == 200 &&
+                                      got->body.find("\"ErrorNumber\":0") != std::string::npos;
+                    (good ? answered : failed)++;
+                }
                 std::this_thread::sleep_for(50ms);
             }
         });
