@@ -198,8 +198,9 @@ pulse_guide::verdict pulse_guide::may_start(std::string_view operation, millisec
         return verdict::hold;
     }
     // Whatever stops something starts, however close the deadline: it
-    // takes a few milliseconds of the line.
-    if (operation.starts_with("stop")) return verdict::start;
+    // takes a few milliseconds of the line. "stopped" stops nothing: it
+    // asks the scope and waits for the answer, as any read does.
+    if (operation.starts_with("stop") && operation != "stopped") return verdict::start;
     const std::optional<milliseconds> deadline = next_deadline();
     if (keep_deadlines && deadline && link_.clock().now() + serial_time > *deadline) return verdict::refuse;
     return verdict::start;

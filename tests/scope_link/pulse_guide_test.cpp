@@ -96,6 +96,8 @@ TEST_F(pulse_test, an_operation_that_could_outlast_the_deadline_does_not_start) 
     EXPECT_TRUE(logged("get_ra_dec : not started, it could outlast a pulse's deadline"));
 
     loop.advance(clock, deadline - milliseconds(1) - clock.now());
+    // Asking whether the scope moves waits for an answer as a read does.
+    EXPECT_EQ(tell("stopped"), "fail : pulse guiding");
     EXPECT_EQ(tell("stop_focus"), "ok");
     EXPECT_EQ(device.writes().back(), "#:FQ#");
 
