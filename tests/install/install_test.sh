@@ -32,15 +32,22 @@ grep -q "^EnvironmentFile=-$prefix/etc/default/orb-server$" "$prefix/lib/systemd
   || fail "the unit does not read the installed options file"
 grep -q '^\[get_ra\]' "$prefix/share/orb-server/lx200.ini" || fail "lx200.ini holds no command"
 
-# A port on 127.0.0.1 that nothing answers on just now.
-port=$((20000 + RANDOM % 40000))
-while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
-
 program_dir=$work/program_dir
 mkdir "$program_dir"
-"$prefix/bin/orb_server" --headless --dir "$program_dir" --listen "127.0.0.1:$port" >"$work/server.log" 2>&1 &
-server_pid=$!
-wait_for_output "$work/server.log" "Server running" || { cat "$work/server.log"; fail "the installed server did not start"; }
+# On a port of 127.0.0.1 that nothing answers on just now; another test may
+# take it before the server binds it, and then the server says so and
+# exits, and another port is tried.
+for _ in 1 2 3; do
+  port=$((20000 + RANDOM % 40000))
+  while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
+  "$prefix/bin/orb_server" --headless --dir "$program_dir" --listen "127.0.0.1:$port" >"$work/server.log" 2>&1 &
+  server_pid=$!
+  wait_for_output "$work/server.log" "Server running" && break
+  grep -qF -- "--listen 127.0.0.1:$port:" "$work/server.log" || break
+  wait "$server_pid" || true
+  server_pid=
+done
+grep -qF "Server running" "$work/server.log" || { cat "$work/server.log"; fail "the installed server did not start"; }
 reply=$("$prefix/bin/orb_client" --port "$port" --play get_info) || fail "orb_client: exit $?: $reply"
 [[ $reply == "ok=(model=0)"$'\n'"ok=(name=LX200,"* ]] || fail "unexpected replies: $reply"
 kill -TERM "$server_pid"

@@ -173,7 +173,9 @@ TEST_F(termios_device, a_gap_longer_than_the_interval_ends_the_read_at_the_first
 }
 
 TEST_F(termios_device, bytes_paced_at_9600_baud_are_one_answer) {
-    open_and_set_up(/*timeout=*/300, /*interval=*/20);
+    // The bytes come about 1 ms apart; the interval is wide enough that a
+    // fake scope's thread held back by a loaded machine does not split them.
+    open_and_set_up(/*timeout=*/1000, /*interval=*/100);
     scope.set_baud(9600);
     send(device, "#:GR#");
     EXPECT_EQ(read_answer(device), "12:08:54#");
