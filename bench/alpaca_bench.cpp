@@ -134,7 +134,7 @@ bool bench_scope(const char* title, fake_lx200* fake) {
         std::fprintf(stderr, "alpaca_bench: the endpoints did not start\n");
         return false;
     }
-    std::thread model([&] { loop.run(); });
+    std::thread model = loop.run_on_own_thread();
     {
         http_test_client connect(*alpaca_port);
         connect.put("/api/v1/telescope/0/connected", "Connected=True&ClientID=1");

@@ -88,7 +88,7 @@ int main() {
         std::fprintf(stderr, "lx200_bench: the endpoint did not start\n");
         return 1;
     }
-    std::thread model([&] { kit.loop().run(); });
+    std::thread model = kit.loop().run_on_own_thread();
 
     std::printf("%-8s %14s %10s %10s %10s %8s\n", "clients", "serial cmd/s", "ratio", "worst p50", "worst p99",
                 "wrong");

@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pulse_bench: the servers did not start\n");
         return 1;
     }
-    std::thread model([&] { kit.loop().run(); });
+    std::thread model = kit.loop().run_on_own_thread();
     const bool first = run_first(model.native_handle()) && run_first(scope.thread_handle());
     {
         tcp_test_client setup(ports.front());

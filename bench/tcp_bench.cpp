@@ -285,7 +285,7 @@ int main() {
     network->refresh_ip_list();
     program->core->listen_on("127.0.0.1", 0);
     const int port = program->core->server_ports().at(0);
-    std::thread model([&] { kit.loop().run(); });
+    std::thread model = kit.loop().run_on_own_thread();
 
     client(port).ask("play\r\n");
     {

@@ -290,6 +290,17 @@ void event_loop::serve_ready(std::optional<milliseconds> timeout) {
     ready_.swap(turn); // keeps its room for the next turn
 }
 
+std::thread event_loop::run_on_own_thread(std::function<void()> after) {
+    {
+        std::lock_guard lock(mutex_);
+        model_thread_ = std::thread::id(); // no thread's, until run() takes it
+    }
+    return std::thread([this, after = std::move(after)] {
+        run();
+        if (after) after();
+    });
+}
+
 void event_loop::run() {
     {
         std::lock_guard lock(mutex_);

@@ -93,6 +93,12 @@ public:
     // Tasks waiting in the queue now.
     std::size_t queued() const;
 
+    // Starts run() on a thread of its own, then `after` there once run()
+    // returns. From this call on no other thread counts as the model
+    // thread, so run_and_wait from the caller waits for the new thread
+    // instead of running in place before that thread has begun.
+    std::thread run_on_own_thread(std::function<void()> after = {});
+
     // ---- model thread ----
 
     // Runs tasks, timers and watched descriptors until quit(). Waits on the

@@ -30,10 +30,8 @@ int run_desktop(forms::toolkit& kit, int argc, char** argv) {
 
     desktop_view view(kit);
     view.attach();
-    std::thread model([&kit, &app] {
-        kit.loop().run();
-        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
-    });
+    std::thread model = kit.loop().run_on_own_thread(
+        [&app] { QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection); });
     const int status = QApplication::exec();
     // Qt may end first (the display went away): the model ends with it.
     kit.loop().quit();

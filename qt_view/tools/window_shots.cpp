@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     sample_window sample(program.kit());
     qt_view::desktop_view view(program.kit());
     view.attach();
-    std::thread model([&] { program.kit().loop().run(); });
+    std::thread model = program.kit().loop().run_on_own_thread();
 
     // Every window shown; the About button made sticky.
     program.kit().loop().run_and_wait([&] {

@@ -39,7 +39,7 @@ struct motion_wire : ::testing::Test {
         Tscope_network& network = *program->network;
         network.host_addresses = [] { return std::vector<std::string>{}; };
         network.refresh_ip_list();
-        model = std::thread([this] { program->kit().loop().run(); });
+        model = program->kit().loop().run_on_own_thread();
         port = on_model([this, &network] {
             network.enable_network_check.set_checked(true);
             network.edit_port.set_text("0");

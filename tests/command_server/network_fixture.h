@@ -69,7 +69,7 @@ struct network_fixture : ::testing::Test {
     event_loop& loop() { return program->kit().loop(); }
 
     void serve() {
-        model = std::thread([this] { loop().run(); });
+        model = loop().run_on_own_thread();
     }
 
     template <class F>

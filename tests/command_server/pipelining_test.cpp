@@ -72,7 +72,7 @@ struct served_lines : ::testing::Test {
     }
 
     void SetUp() override {
-        model = std::thread([this] { loop.run(); });
+        model = loop.run_on_own_thread();
         port = on_model([this] {
             server.start({{"127.0.0.1", 0}});
             return server.ports().at(0);

@@ -64,7 +64,7 @@ struct stream_server_test : ::testing::Test {
     }
 
     int start(stream_server& server) {
-        if (!model.joinable()) model = std::thread([this] { loop.run(); });
+        if (!model.joinable()) model = loop.run_on_own_thread();
         return on_model([&server] {
             server.start({{"127.0.0.1", 0}});
             return server.ports().at(0);

@@ -58,9 +58,26 @@ TEST_F(event_loop_test, tasks_posted_from_several_threads_all_run_in_each_thread
     }
 }
 
+// The thread that starts the loop on another must not run a task in place
+// in the moment before that thread has begun: the two would run at once.
+TEST_F(event_loop_test, a_task_waited_for_at_once_runs_on_the_thread_started_for_the_loop) {
+    for (int i = 0; i < 20; ++i) {
+        event_loop fresh(clock);
+        std::thread::id after_run_on;
+        std::thread model = fresh.run_on_own_thread([&] { after_run_on = std::this_thread::get_id(); });
+        const std::thread::id started = model.get_id();
+        const task_result<std::thread::id> ran = fresh.run_and_wait([] { return std::this_thread::get_id(); });
+        ASSERT_EQ(ran.outcome, task_outcome::done);
+        EXPECT_EQ(*ran.value, started);
+        fresh.quit();
+        model.join();
+        EXPECT_EQ(after_run_on, started);
+    }
+}
+
 TEST_F(event_loop_test, run_serves_waiting_threads_until_quit) {
     int on_model_thread = 0; // touched only by tasks, so only by the model thread
-    std::thread model([&] { loop.run(); });
+    std::thread model = loop.run_on_own_thread();
 
     std::vector<std::thread> clients;
     std::atomic<int> answered{0};
@@ -168,10 +185,8 @@ TEST(event_loop_io, a_ready_descriptor_a_posted_task_and_a_timer_each_wake_a_sle
         served_on = std::this_thread::get_id();
         if (got == "ab") loop.post([&] { loop.quit(); });
     });
-    std::thread model([&] {
-        loop.post([&] { beat.start(); });
-        loop.run();
-    });
+    loop.post([&] { beat.start(); });
+    std::thread model = loop.run_on_own_thread();
     pair.send("a");
     while (loop.run_and_wait([&] { return got; }).value != "a") std::this_thread::yield();
     while (loop.run_and_wait([&] { return ticks; }).value != 3) std::this_thread::yield();
@@ -198,7 +213,7 @@ TEST(event_loop_io, a_watched_udp_socket_is_served_its_datagrams_on_the_model_th
         }
         if (got == "ab") loop.quit();
     }), 0u);
-    std::thread model([&] { loop.run(); });
+    std::thread model = loop.run_on_own_thread();
     client->send_to({"127.0.0.1", server->port()}, "a");
     client->send_to({"127.0.0.1", server->port()}, "b");
     model.join();

@@ -37,7 +37,7 @@ public:
     void start() {
         view_ = std::make_unique<qt_view::desktop_view>(kit_);
         view_->attach();
-        model_ = std::thread([this] { kit_.loop().run(); });
+        model_ = kit_.loop().run_on_own_thread();
     }
     void stop() {
         if (!model_.joinable()) return;
