@@ -10,7 +10,12 @@
 // Target: kept deadlines under load, p99 under 10 ms and max under 25 ms.
 // The model thread and the fake's thread run at a real-time priority where
 // the system allows it, so that other programs' load stays out of the figures.
+// What no priority keeps out is time the machine's host took from this one
+// (a virtual machine paused): each series says how much, as "steal".
 //   pulse_bench [PULSES]
+// With PULSE_BENCH_EACH set, each pulse's lateness is printed, with how late
+// the program's own timer ran (from the status log, whose IO messages are
+// then on: they cost the model thread a little).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,9 +24,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "shell/program.h"
@@ -62,12 +69,30 @@ std::optional<double> lateness(const fake_lx200& scope, std::size_t from, const 
     return duration<double, std::milli>(end->at - start->at).count() - asked;
 }
 
+// The status log's lines "pulse … : stopped (deadline, N ms late)", as the
+// model thread writes them.
+struct stop_lines {
+    std::mutex mutex;
+    std::string last;
+
+    void take(const std::string& line) {
+        if (line.find(": stopped (deadline") == std::string::npos) return;
+        std::lock_guard lock(mutex);
+        last = line.substr(line.find_first_not_of(' '));
+    }
+    std::string taken() {
+        std::lock_guard lock(mutex);
+        return std::exchange(last, {});
+    }
+};
+
 struct bench {
     fake_lx200& scope;
     orb_program& program;
     int port;
     int lx200_port;
     int alpaca_port;
+    stop_lines* stops; // only when each pulse is printed
 
     series_figures run(int pulses, bool load, bool keep_deadlines) {
         program.kit().loop().run_and_wait([&] { program.comms->pulses.keep_deadlines = keep_deadlines; });
@@ -123,7 +148,7 @@ struct bench {
                 l = lateness(scope, before, north ? "Mn" : "Me", north ? "Qn" : "Qe", duration);
                 if (!l) std::this_thread::sleep_for(milliseconds(10));
             }
-            if (l && std::getenv("PULSE_BENCH_EACH")) std::printf("  %s %d ms: %.1f\n", direction.c_str(), duration, *l);
+            if (l && stops) std::printf("  %s %d ms: %.1f   %s\n", direction.c_str(), duration, *l, stops->taken().c_str());
             if (l)
                 late.push_back(*l);
             else
@@ -140,6 +165,18 @@ struct bench {
         return figures;
     }
 };
+
+// The time, in ms, the host has taken from this machine since it started:
+// the "steal" of /proc/stat's first line (every core's, summed), in
+// hundredths of a second.
+long long stolen_ms() {
+    std::ifstream stat("/proc/stat");
+    std::string cpu;
+    long long field = 0, steal = 0;
+    stat >> cpu;
+    for (int i = 0; i < 8 && stat >> field; ++i) steal = field;
+    return steal * 10;
+}
 
 // The program's model thread and the fake scope's thread run first among
 // the machine's threads (both sleep in their pollers between events), so
@@ -191,18 +228,27 @@ int main(int argc, char** argv) {
         }
     }
 
-    bench b{scope, *program, ports.front(), *lx200_port, *alpaca_port};
+    stop_lines stops;
+    const bool each = std::getenv("PULSE_BENCH_EACH") != nullptr;
+    if (each)
+        kit.loop().run_and_wait([&] {
+            program->comms->ports.io_logging = true;
+            program->core->logger.message_logging = true;
+            program->core->logger.add_display([&stops](const std::string& line) { stops.take(line); });
+        });
+    bench b{scope, *program, ports.front(), *lx200_port, *alpaca_port, each ? &stops : nullptr};
     std::printf("%d pulses of 50-1000 ms per series; stop lateness at the scope in ms%s\n", pulses,
                 first ? "" : " (no real-time priority: the machine's load is in the figures)");
-    std::printf("%-28s %8s %8s %8s %8s %8s %14s\n", "series", "p50", "p99", "max", "min", "missing",
-                "our polls ok/failed");
+    std::printf("%-28s %8s %8s %8s %8s %8s %14s %9s\n", "series", "p50", "p99", "max", "min", "missing",
+                "our polls ok/failed", "steal ms");
     bool within = true;
     for (const bool load : {false, true})
         for (const bool keep : {true, false}) {
+            const long long stolen_before = stolen_ms();
             const series_figures f = b.run(pulses, load, keep);
             const std::string name = std::string(keep ? "kept deadlines" : "naive") + (load ? ", under load" : ", alone");
-            std::printf("%-28s %8.1f %8.1f %8.1f %8.1f %8d %8d/%d\n", name.c_str(), f.p50, f.p99, f.max, f.min,
-                        f.missing, f.polls, f.polls_failed);
+            std::printf("%-28s %8.1f %8.1f %8.1f %8.1f %8d %8d/%-8d %9lld\n", name.c_str(), f.p50, f.p99, f.max, f.min,
+                        f.missing, f.polls, f.polls_failed, stolen_ms() - stolen_before);
             std::fflush(stdout);
             if (keep) within = within && f.p99 < 10 && f.max < 25 && f.missing == 0;
         }

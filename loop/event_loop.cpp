@@ -176,6 +176,13 @@ std::optional<milliseconds> event_loop::next_due() const {
     return next;
 }
 
+bool event_loop::urgent_timer_due() const {
+    std::optional<milliseconds> due;
+    for (const timer* t : timers_)
+        if (t->urgent && t->armed_ && !t->in_tick_ && (!due || t->due_ < *due)) due = t->due_;
+    return due && *due <= clock_.now();
+}
+
 bool event_loop::tick_one(std::uint64_t round) {
     const milliseconds now = clock_.now();
     timer* chosen = nullptr;

@@ -75,8 +75,9 @@ public:
     // turn, and a handler that serves a queue of its own (a stream server)
     // stops after the work in hand when it sees urgent().
     bool post_urgent(task t);
-    // Whether an urgent task waits; read between requests.
-    bool urgent() const { return urgent_.load(std::memory_order_relaxed); }
+    // Whether an urgent task waits or an urgent timer is due; read between
+    // requests, on the model thread.
+    bool urgent() const { return urgent_.load(std::memory_order_relaxed) || urgent_timer_due(); }
 
     // Runs f on the model thread and waits for it (the view and tests do;
     // the network never does). Answers a task_result<R> (a task_outcome for a
@@ -116,6 +117,8 @@ public:
     void advance(manual_clock& clock, milliseconds step);
     // When the next tick is due, if any timer is running.
     std::optional<milliseconds> next_due() const;
+    // Whether a timer marked urgent is due and has not ticked yet.
+    bool urgent_timer_due() const;
 
     bool on_loop_thread() const;
 

@@ -23,6 +23,11 @@ public:
     timer& operator=(const timer&) = delete;
 
     std::function<void()> on_timer;
+    // Ticks as soon as it falls due, as an urgent task runs: the loop's turn
+    // is cut short for it, so that the descriptors still to be served and a
+    // stream server's queued requests wait until after the tick (the stop
+    // of a guide pulse). Ordinary timers tick after the turn.
+    bool urgent = false;
 
     const std::string& name() const { return name_; }
     int interval() const { return interval_; }

@@ -55,6 +55,8 @@ pulse_guide::pulse_guide(event_loop& loop, scope_operations& scope, serial_link&
       east_west_timer_(loop, "pulse_east_west") {
     north_south_timer_.on_timer = [this] { deadline_reached(0); };
     east_west_timer_.on_timer = [this] { deadline_reached(1); };
+    // A stop waits for no client's queued requests.
+    north_south_timer_.urgent = east_west_timer_.urgent = true;
 }
 
 int pulse_guide::axis_of(sky_direction direction) {

@@ -166,6 +166,41 @@ struct socket_pair {
     }
 };
 
+// A handler that serves a queue of its own (ten requests of 10 ms each) and
+// stops when it sees urgent(): an urgent timer that falls due cuts its turn
+// short and ticks at once; an ordinary one due earlier waits for that cut.
+TEST_F(event_loop_test, an_urgent_timer_ticks_as_soon_as_it_is_due_and_an_ordinary_one_after_the_turn) {
+    socket_pair pair;
+    int served = 0, served_at_urgent = -1, served_at_ordinary = -1;
+    timer stop_in_time(loop, "stop_in_time"), poll(loop, "poll");
+    stop_in_time.urgent = true;
+    stop_in_time.set_interval(25);
+    stop_in_time.on_timer = [&] {
+        served_at_urgent = served;
+        stop_in_time.stop();
+    };
+    poll.set_interval(15);
+    poll.on_timer = [&] {
+        served_at_ordinary = served;
+        poll.stop();
+    };
+    event_loop::watch_id id = 0;
+    id = loop.watch(pair.ends[0], true, false, [&](io_ready) {
+        for (; served < 10; ++served) {
+            if (loop.urgent()) return loop.call_again(id);
+            clock.advance(milliseconds(10));
+        }
+        loop.quit();
+    });
+    stop_in_time.start();
+    poll.start();
+    pair.send("x");
+    loop.run();
+    EXPECT_EQ(served, 10);
+    EXPECT_EQ(served_at_urgent, 3);
+    EXPECT_EQ(served_at_ordinary, 3);
+}
+
 TEST(event_loop_io, a_ready_descriptor_a_posted_task_and_a_timer_each_wake_a_sleeping_loop) {
     steady_clock_source real;
     event_loop loop(real);
