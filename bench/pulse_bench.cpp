@@ -60,9 +60,8 @@ double percentile(std::vector<double> values, double share) {
 // The lateness of the stop after `from`, in ms; none when it never came.
 std::optional<double> lateness(const fake_lx200& scope, std::size_t from, const std::string& move,
                                const std::string& stop, int asked) {
-    const std::vector<fake_lx200::timed_command> all = scope.timed_commands();
-    const auto start = std::find_if(all.begin() + std::ptrdiff_t(std::min(from, all.size())), all.end(),
-                                    [&](const auto& c) { return c.text == move; });
+    const std::vector<fake_lx200::timed_command> all = scope.timed_commands(from);
+    const auto start = std::find_if(all.begin(), all.end(), [&](const auto& c) { return c.text == move; });
     if (start == all.end()) return std::nullopt;
     const auto end = std::find_if(start, all.end(), [&](const auto& c) { return c.text == stop; });
     if (end == all.end()) return std::nullopt;
@@ -132,7 +131,7 @@ struct bench {
         for (int i = 0; i < pulses; ++i) {
             const int duration = durations(random);
             const bool north = i % 2 == 0;
-            const std::size_t before = scope.commands().size();
+            const std::size_t before = scope.command_count();
             const std::string direction = north ? "north" : "east";
             if (guider.request("pulse_guide(direction=" + direction + ",duration=" + std::to_string(duration) + ")") !=
                 "ok") {

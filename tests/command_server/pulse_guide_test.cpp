@@ -78,8 +78,7 @@ struct pulse_guide_test : paced_lx200, network_fixture {
     }
 
     std::vector<fake_lx200::timed_command> commands_after(std::size_t from) const {
-        std::vector<fake_lx200::timed_command> all = scope->timed_commands();
-        return {all.begin() + std::ptrdiff_t(std::min(from, all.size())), all.end()};
+        return scope->timed_commands(from);
     }
 
     static std::vector<std::string> texts(const std::vector<fake_lx200::timed_command>& commands) {
@@ -116,14 +115,14 @@ TEST_F(pulse_guide_test, each_direction_sends_its_commands_in_both_ways) {
     for (const direction_case& c : cases) {
         SCOPED_TRACE(c.name);
         set_method(pulse_method::timed);
-        std::size_t before = scope->commands().size();
+        std::size_t before = scope->command_count();
         EXPECT_EQ(client->request(std::string("pulse_guide(direction=") + c.name + ",duration=120)"), "ok");
         ASSERT_TRUE(pulses_over());
         ASSERT_TRUE(scope->wait_for_commands(before + 3, 2000ms));
         EXPECT_EQ(texts(commands_after(before)), c.timed);
 
         set_method(pulse_method::in_scope);
-        before = scope->commands().size();
+        before = scope->command_count();
         EXPECT_EQ(client->request(std::string("pulse_guide(direction=") + c.name + ",duration=120)"), "ok");
         ASSERT_TRUE(pulses_over());
         ASSERT_TRUE(scope->wait_for_commands(before + 1, 2000ms));
@@ -134,7 +133,7 @@ TEST_F(pulse_guide_test, each_direction_sends_its_commands_in_both_ways) {
     // answers nothing.
     set_method(pulse_method::timed);
     tcp_test_client planetarium(lx200_port);
-    std::size_t before = scope->commands().size();
+    std::size_t before = scope->command_count();
     planetarium.send(":Mge0150#");
     EXPECT_TRUE(planetarium.silent_for(400ms));
     ASSERT_TRUE(pulses_over());
@@ -190,7 +189,7 @@ TEST_F(pulse_guide_test, the_stop_is_on_time_while_clients_poll) {
     const int durations[] = {80, 150, 230, 310};
     for (const int duration : durations) {
         SCOPED_TRACE(duration);
-        const std::size_t before = scope->commands().size();
+        const std::size_t before = scope->command_count();
         ASSERT_EQ(client->request("pulse_guide(direction=north,duration=" + std::to_string(duration) + ")"), "ok");
         ASSERT_TRUE(pulses_over());
         std::this_thread::sleep_for(50ms); // the stop's bytes cross the line
@@ -207,7 +206,7 @@ TEST_F(pulse_guide_test, the_stop_is_on_time_while_clients_poll) {
 
 TEST_F(pulse_guide_test, two_axes_pulse_at_once_and_a_second_pulse_on_one_is_refused) {
     auto client = player();
-    const std::size_t before = scope->commands().size();
+    const std::size_t before = scope->command_count();
     ASSERT_EQ(client->request("pulse_guide(direction=south,duration=400)"), "ok");
     ASSERT_EQ(client->request("pulse_guide(direction=west,duration=250)"), "ok");
     EXPECT_EQ(client->request("guiding"), "ok=(north_south=true,east_west=true)");
@@ -228,7 +227,7 @@ TEST_F(pulse_guide_test, two_axes_pulse_at_once_and_a_second_pulse_on_one_is_ref
 
 TEST_F(pulse_guide_test, a_goto_ends_a_pulse_with_its_stop_first) {
     auto client = player();
-    const std::size_t before = scope->commands().size();
+    const std::size_t before = scope->command_count();
     ASSERT_EQ(client->request("pulse_guide(direction=east,duration=3000)"), "ok");
     const auto asked = steady_clock::now();
     EXPECT_EQ(client->request("goto(ra=10.5,dec=20.25)"), "ok");
@@ -248,7 +247,7 @@ TEST_F(pulse_guide_test, a_goto_ends_a_pulse_with_its_stop_first) {
 TEST_F(pulse_guide_test, a_scope_that_falls_silent_during_a_pulse_still_gets_the_stop) {
     auto client = player();
     tcp_test_client reader(port);
-    const std::size_t before = scope->commands().size();
+    const std::size_t before = scope->command_count();
     ASSERT_EQ(client->request("pulse_guide(direction=north,duration=700)"), "ok");
     scope->set_silent(true);
     const auto asked = steady_clock::now();
