@@ -69,12 +69,21 @@ std::optional<double> lateness(const fake_lx200& scope, std::size_t from, const 
 }
 
 // The status log's lines "pulse … : stopped (deadline, N ms late)", as the
-// model thread writes them.
+// model thread writes them; and for each failure, the reads before it (a
+// poll that fails has mostly had its answer cut short).
 struct stop_lines {
     std::mutex mutex;
     std::string last;
+    std::vector<std::string> recent; // model thread only
 
     void take(const std::string& line) {
+        for (const char* telling : {"read cut at", "not sent :", "fail :", "bytes dropped", "Read : "})
+            if (line.find(telling) != std::string::npos) {
+                recent.push_back(line);
+                if (recent.size() > 12) recent.erase(recent.begin());
+                if (std::string_view(telling) == "fail :")
+                    for (const std::string& before : recent) std::printf("  status log: %s\n", before.c_str());
+            }
         if (line.find(": stopped (deadline") == std::string::npos) return;
         std::lock_guard lock(mutex);
         last = line.substr(line.find_first_not_of(' '));
@@ -119,7 +128,9 @@ struct bench {
             pollers.emplace_back([&] {
                 tcp_test_client ours(port);
                 while (polling) {
-                    (ours.request("get_ra_dec").starts_with("ok=") ? answered : failed)++;
+                    const std::string reply = ours.request("get_ra_dec");
+                    (reply.starts_with("ok=") ? answered : failed)++;
+                    if (stops && !reply.starts_with("ok=")) std::printf("  a poll of ours failed: %s\n", reply.c_str());
                     std::this_thread::sleep_for(milliseconds(50));
                 }
             });
