@@ -113,7 +113,7 @@ scope_reply scope_state::stop_focus() { return run("stop_focus"); }
 scope_reply scope_state::stopped() {
     if (pulsing().any()) {
         scope_reply answer{.result = "ok", .said = {}, .object = {}};
-        answer.object.moving = slewing_;
+        answer.object.moving = slewing();
         return answer;
     }
     scope_reply reply = run("stopped");
@@ -127,6 +127,8 @@ scope_reply scope_state::pulse(sky_direction direction, int duration) {
 }
 
 pulses_under_way scope_state::pulsing() const { return scope_.pulsing(); }
+
+bool scope_state::slewing() const { return slewing_ || scope_.slew_under_way(); }
 
 bool scope_state::connected() const { return scope_.connected(); }
 

@@ -98,7 +98,9 @@ public:
     std::optional<double> target_dec() const { return target_dec_; }
     bool has_target() const { return target_ra_ && target_dec_; }
 
-    bool slewing() const { return slewing_; }
+    // A goto accepted here, or one the scope link saw from any other door
+    // (our protocol, the panels), that "stopped" has not yet ended.
+    bool slewing() const;
     // None until a rate has been chosen through this door.
     std::optional<tracking_rate> tracking() const { return tracking_; }
 

@@ -94,11 +94,12 @@ pulse_outcome pulse_guide::pulse(sky_direction direction, int duration) {
     const int axis = axis_of(direction);
     if (axes_[axis].running)
         return refuse(pulse_refusal::axis_busy, std::string("axis ") + axis_name(axis) + " is pulsing");
-    if (slewing_) {
-        // Nobody may have asked since the goto: the scope is asked now.
+    if (scope_.slew_under_way()) {
+        // Nobody may have asked since the goto: the scope is asked now, and
+        // its answer ends the slew when it is at rest.
         tscope_object at;
-        if (scope_.tell_unguarded("stopped", at).starts_with("ok") && !at.moving) slewing_ = false;
-        if (slewing_) return refuse(pulse_refusal::slewing, "a goto is under way");
+        scope_.tell_unguarded("stopped", at);
+        if (scope_.slew_under_way()) return refuse(pulse_refusal::slewing, "a goto is under way");
     }
 
     const bool timed = settings.method == pulse_method::timed;
@@ -208,14 +209,6 @@ pulse_guide::verdict pulse_guide::may_start(std::string_view operation, millisec
     return verdict::start;
 }
 
-void pulse_guide::finished(std::string_view operation, bool ok, bool moving) {
-    if (!ok) return;
-    if (operation == "goto_ra_dec" || operation == "goto_az_alt")
-        slewing_ = true;
-    else if (operation == "stopped")
-        slewing_ = moving;
-    else if (operation == "stop_all" || operation == "stop_move" || operation == "disconnect")
-        slewing_ = false;
-    else if (operation.starts_with("speed_"))
-        chosen_rate_ = std::string(operation);
+void pulse_guide::finished(std::string_view operation, bool ok) {
+    if (ok && operation.starts_with("speed_")) chosen_rate_ = std::string(operation);
 }

@@ -88,8 +88,8 @@ public:
     // what becomes of the operation. Stops always start: refusing one would
     // leave something running.
     verdict may_start(std::string_view operation, milliseconds serial_time);
-    // After the operation: what it tells of gotos and chosen rates.
-    void finished(std::string_view operation, bool ok, bool moving);
+    // After the operation: a rate it chose is the one set again after pulses.
+    void finished(std::string_view operation, bool ok);
 
     // Posts `then` to the event loop once the next stop of a pulse has been
     // sent (a request that waited for the line); false when no pulse runs.
@@ -135,8 +135,6 @@ private:
     std::array<axis_pulse, 2> axes_{};
     timer north_south_timer_;
     timer east_west_timer_;
-    // A goto was accepted and the scope has not yet been seen at rest.
-    bool slewing_ = false;
     // The speed operation ("speed_move") a panel or client chose last.
     std::optional<std::string> chosen_rate_;
     std::vector<std::function<void()>> after_stop_;

@@ -69,7 +69,9 @@ std::string scope_operations::tell_as(std::string_view operation, tscope_object&
     op.text = std::move(parsed);
     update_status_log("tell >>");
     run_operation(op);
-    if (guarded) pulses_->finished(op.text.name, op.failure.empty() && !failed(op.status), op.object.moving);
+    const bool ok = op.failure.empty() && !failed(op.status);
+    if (ok) note_slew(op.text.name, op.object.moving);
+    if (guarded) pulses_->finished(op.text.name, ok);
     std::string reply = op.status;
     if (!op.failure.empty()) {
         update_status_log("!!! failed !!!");
@@ -81,6 +83,15 @@ std::string scope_operations::tell_as(std::string_view operation, tscope_object&
     // its own operation, which must not write into the caller's object.
     result = op.object;
     return reply;
+}
+
+void scope_operations::note_slew(std::string_view operation, bool moving) {
+    if (operation == "goto_ra_dec" || operation == "goto_az_alt")
+        slewing_ = true;
+    else if (operation == "stopped")
+        slewing_ = moving;
+    else if (operation == "stop_all" || operation == "stop_move" || operation == "disconnect")
+        slewing_ = false;
 }
 
 bool scope_operations::get_argument(const operation_state& op, std::string_view key, std::string& value) const {

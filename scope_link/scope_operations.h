@@ -40,6 +40,10 @@ public:
     virtual std::string last_answer() const = 0;
     // The axes on which a pulse runs now (the operation "pulse_guide").
     virtual pulses_under_way pulsing() const { return {}; }
+    // A goto was accepted, whoever sent it, and the scope has not been seen
+    // at rest since ("stopped"), nor stopped with "stop_all" or "stop_move",
+    // nor disconnected.
+    virtual bool slew_under_way() const { return false; }
     // What tell answers for an operation that could outlast a pulse's deadline.
     static constexpr std::string_view pulse_refusal = "fail : pulse guiding";
     // Runs `then` on the event loop once the next pulse's stop has been
@@ -68,6 +72,7 @@ public:
     // Once, by the comms panel that owns both.
     void set_pulses(pulse_guide& pulses) { pulses_ = &pulses; }
     pulses_under_way pulsing() const override { return pulses_ ? pulses_->pulsing() : pulses_under_way{}; }
+    bool slew_under_way() const override { return slewing_; }
     bool after_next_stop(std::function<void()> then) override {
         return pulses_ && pulses_->after_next_stop(std::move(then));
     }
@@ -98,6 +103,8 @@ private:
     void update_status_log(const std::string& text) const { ports_.update_status_log(text); }
     std::string tell_as(std::string_view operation, tscope_object& result, bool guarded);
     void run_operation(operation_state& op);
+    // What an operation that went through tells of a slew under way.
+    void note_slew(std::string_view operation, bool moving);
     bool send_command(operation_state& op, std::string_view name,
                       std::optional<std::string_view> key = std::nullopt);
     bool get_argument(const operation_state& op, std::string_view key, std::string& value) const;
@@ -113,4 +120,5 @@ private:
     tscope_object& scope_object_;
     pulse_guide* pulses_ = nullptr;
     bool connected_ = false;
+    bool slewing_ = false;
 };

@@ -303,6 +303,21 @@ TEST_F(alpaca_on_fake_lx200, goto_slewing_sync_move_and_stop_reach_the_scope) {
     EXPECT_EQ(commands_after(before), std::vector<std::string>{"Q"});
 }
 
+// A goto from one of our clients is a slew to the Alpaca programs as well:
+// they see it under way until the mount says it has stopped.
+TEST_F(alpaca_on_fake_lx200, a_goto_from_another_front_end_reads_as_slewing) {
+    scope->set_slew_time(600ms);
+    tcp_test_client ours(port);
+    ASSERT_EQ(ours.request("goto(ra=12.5,dec=42.1)"), "ok");
+    EXPECT_EQ(call("/api/v1/telescope/0/slewing")["Value"], true);
+    bool stopped = false;
+    for (int i = 0; i < 60 && !stopped; ++i) {
+        std::this_thread::sleep_for(50ms);
+        stopped = call("/api/v1/telescope/0/slewing")["Value"] == false;
+    }
+    EXPECT_TRUE(stopped);
+}
+
 TEST_F(alpaca_on_fake_lx200, a_synchronous_slew_answers_once_the_mount_has_stopped) {
     scope->set_slew_time(500ms);
     http_test_client client(alpaca_port);

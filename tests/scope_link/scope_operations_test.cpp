@@ -242,6 +242,39 @@ TEST_F(operations_test, stopped_follows_the_models_answer) {
     }
 }
 
+// Whoever sends the goto (a client of ours, a panel, a front end), the link
+// keeps one record of the slew, which the front ends report and the pulses
+// respect.
+TEST_F(operations_test, a_slew_is_under_way_from_an_accepted_goto_until_the_scope_is_at_rest_or_stopped) {
+    settings.scope_type = configuration_settings::lx200;
+    make();
+    ASSERT_EQ(connect(), "ok");
+    const auto go = [&](const char* answer) {
+        for (const char* a : {"1", "1", answer}) device.queue_answer(a);
+        return tell("goto_ra_dec(ra=12.5,dec=42.1)");
+    };
+    EXPECT_EQ(go("1Object Below Horizon#"), "fail : ");
+    EXPECT_FALSE(operations->slew_under_way());
+    ASSERT_EQ(go("0"), "ok");
+    EXPECT_TRUE(operations->slew_under_way());
+    device.queue_answer("\x7f\x7f\x7f\x7f#");
+    ASSERT_EQ(tell("stopped"), "ok");
+    EXPECT_TRUE(operations->slew_under_way()) << "still moving";
+    device.queue_answer("#");
+    ASSERT_EQ(tell("stopped"), "ok");
+    EXPECT_FALSE(operations->slew_under_way()) << "at rest";
+
+    for (const char* ending : {"stop_all", "disconnect"}) {
+        SCOPED_TRACE(ending);
+        if (!operations->connected()) {
+            ASSERT_EQ(connect(), "ok");
+        }
+        ASSERT_EQ(go("0"), "ok");
+        ASSERT_EQ(tell(ending), "ok");
+        EXPECT_FALSE(operations->slew_under_way());
+    }
+}
+
 TEST_F(operations_test, connect_reads_precision_and_position_or_stays_disconnected) {
     make();
     device.queue_answer("12:08.9#");
