@@ -13,7 +13,7 @@ alpaca_settings read_settings(const ini_file& file) {
 } // namespace
 
 alpaca_front_end::alpaca_front_end(front_ends& core, const ini_file& file, alpaca_panels& panels,
-                                   const link_ports& ports)
+                                   link_ports& ports)
     : settings(read_settings(file)),
       core_(core),
       scope_(core.scope, core.gate, panels, core.loop(), core.loop().clock(), milliseconds(core.lx200.position_age)),

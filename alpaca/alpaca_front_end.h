@@ -19,7 +19,7 @@ class alpaca_front_end final : public added_front_end {
 public:
     // Everything given but the file must outlive the front end; its keys
     // are read from the file (server.ini).
-    alpaca_front_end(front_ends& core, const ini_file& file, alpaca_panels& panels, const link_ports& ports);
+    alpaca_front_end(front_ends& core, const ini_file& file, alpaca_panels& panels, link_ports& ports);
     ~alpaca_front_end() override;
 
     // Writes the keys of the section "alpaca".

@@ -22,7 +22,7 @@ std::string client_name(std::uint32_t client_id) { return "Alpaca client " + std
 } // namespace
 
 alpaca_room::alpaca_room(event_loop& loop, alpaca_settings& settings, alpaca_scope& scope, status_logger& log,
-                         const link_ports& ports)
+                         link_ports& ports)
     : loop_(loop),
       settings_(settings),
       scope_(scope),
@@ -130,6 +130,9 @@ void alpaca_room::log_answer(const alpaca_api::response& response) {
 }
 
 stream_answer alpaca_room::answer(stream_client client, const std::string& request) {
+    // Stamped as the other front ends stamp theirs: once a wait for the
+    // scope has run out, the requests read before it fail at once.
+    const queued_request queued(ports_, server_.request_received());
     alpaca_api::response response = api_.respond(request);
     if (!response.call.empty() && roll_.called(response.client_id, loop_.now()))
         log_.update_status_log(client_name(response.client_id) + " calls", true);

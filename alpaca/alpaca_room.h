@@ -32,7 +32,7 @@ public:
     // Everything given must outlive the room; ports carry the IO switch
     // under which requests and answers are logged.
     alpaca_room(event_loop& loop, alpaca_settings& settings, alpaca_scope& scope, status_logger& log,
-                const link_ports& ports);
+                link_ports& ports);
     ~alpaca_room();
 
     // Model thread. The HTTP server on the address and port, and discovery
@@ -71,7 +71,7 @@ private:
     alpaca_settings& settings_;
     alpaca_scope& scope_;
     status_logger& log_;
-    const link_ports& ports_;
+    link_ports& ports_;
     axis_deadman deadman_;
     telescope_device telescope_;
     focuser_device focuser_;

@@ -318,6 +318,27 @@ TEST_F(alpaca_on_fake_lx200, a_goto_from_another_front_end_reads_as_slewing) {
     EXPECT_TRUE(stopped);
 }
 
+// A program that pipelines its polls to a scope that has stopped answering
+// waits one watchdog, not one per request: the first read gives up after
+// 5 s and those read with it fail at once, without reaching the scope.
+TEST_F(alpaca_on_fake_lx200, polls_queued_behind_a_silent_scope_fail_within_one_watchdog) {
+    scope->set_silent(true);
+    const std::size_t seen = scope->commands().size();
+    http_test_client poller(alpaca_port);
+    std::string polls;
+    for (int i = 0; i < 6; ++i) polls += "GET /api/v1/telescope/0/declination HTTP/1.1\r\n\r\n";
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(poller.send(polls));
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const std::optional<http_test_response> reply = poller.response(8000ms);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(nlohmann::json::parse(reply->body)["ErrorNumber"], 0x500);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 8s);
+    EXPECT_EQ(scope->commands().size(), seen + 1) << "only the first reached the scope";
+}
+
 TEST_F(alpaca_on_fake_lx200, a_synchronous_slew_answers_once_the_mount_has_stopped) {
     scope->set_slew_time(500ms);
     http_test_client client(alpaca_port);
