@@ -35,10 +35,8 @@ void alpaca_settings::load(const ini_file& file) {
     const alpaca_settings defaults;
     enabled = file.read_bool(section, "enabled", defaults.enabled);
     address = file.read_string(section, "address", defaults.address);
-    port = file.read_integer(section, "port", defaults.port);
-    if (port < 0 || port > 65535) port = defaults.port;
-    discovery_port = file.read_integer(section, "discovery_port", defaults.discovery_port);
-    if (discovery_port < 0 || discovery_port > 65535) discovery_port = defaults.discovery_port;
+    port = file.read_port(section, "port", defaults.port);
+    discovery_port = file.read_port(section, "discovery_port", defaults.discovery_port);
     pulse_settings guiding;
     guiding.load(file);
     guide_rate = guiding.guide_rate * sidereal_degrees_per_second;

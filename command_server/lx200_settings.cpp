@@ -12,8 +12,7 @@ void lx200_settings::load(const ini_file& file) {
     const lx200_settings defaults;
     enabled = file.read_bool(section, "enabled", defaults.enabled);
     address = file.read_string(section, "address", defaults.address);
-    port = file.read_integer(section, "port", defaults.port);
-    if (port < 0 || port > 65535) port = defaults.port;
+    port = file.read_port(section, "port", defaults.port);
     mount_mode = file.read_string(section, "mount_mode", defaults.mount_mode).substr(0, 1);
     high_precision = file.read_bool(section, "high_precision", defaults.high_precision);
     position_age = file.read_integer(section, "position_age", defaults.position_age);

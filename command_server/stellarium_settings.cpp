@@ -16,8 +16,7 @@ void stellarium_settings::load(const ini_file& file) {
     const stellarium_settings defaults;
     enabled = file.read_bool(section, "enabled", defaults.enabled);
     address = file.read_string(section, "address", defaults.address);
-    port = file.read_integer(section, "port", defaults.port);
-    if (port < 0 || port > 65535) port = defaults.port;
+    port = file.read_port(section, "port", defaults.port);
     interval = file.read_integer(section, "interval", defaults.interval);
     if (interval < shortest_interval || interval > longest_interval) interval = defaults.interval;
 }

@@ -145,6 +145,11 @@ int ini_file::read_integer(std::string_view section, std::string_view key,
     return ::read_integer(*text, settings_integer).value_or(default_value);
 }
 
+int ini_file::read_port(std::string_view section, std::string_view key, int default_value) const {
+    const int port = read_integer(section, key, default_value);
+    return port >= 0 && port <= 65535 ? port : default_value;
+}
+
 bool ini_file::read_bool(std::string_view section, std::string_view key,
                          bool default_value) const {
     return read_integer(section, key, default_value ? 1 : 0) != 0;

@@ -28,6 +28,8 @@ public:
     const std::string& path() const { return path_; }
 
     int read_integer(std::string_view section, std::string_view key, int default_value) const;
+    // A TCP or UDP port, 0 to 65535; anything else gives the default.
+    int read_port(std::string_view section, std::string_view key, int default_value) const;
     bool read_bool(std::string_view section, std::string_view key, bool default_value) const;
     double read_float(std::string_view section, std::string_view key, double default_value) const;
     // At most max_string_length characters; a key present with an empty value

@@ -36,6 +36,15 @@ TEST(settings_file, value_forms_and_defaults) {
     }
 }
 
+TEST(settings_file, a_port_outside_0_to_65535_or_not_a_number_gives_the_default) {
+    temp_dir dir;
+    dir.write("s.ini", "[s]\nlow=0\nhigh=65535\nover=65536\nnegative=-1\nword=abc\n");
+    const ini_file file(dir.file("s.ini"));
+    EXPECT_EQ(file.read_port("s", "low", 8383), 0);
+    EXPECT_EQ(file.read_port("s", "high", 8383), 65535);
+    for (const char* bad : {"over", "negative", "word", "absent"}) EXPECT_EQ(file.read_port("s", bad, 8383), 8383) << bad;
+}
+
 TEST(settings_file, strings_names_and_missing_keys) {
     temp_dir dir;
     dir.write("s.ini", "; a comment\n[Main]\nName = some text \nempty=\nlong=" +
